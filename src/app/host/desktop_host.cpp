@@ -1,0 +1,80 @@
+#include "app/host/desktop_host.h"
+
+#include "app/host/identity.h"
+#include "app/host/main_window.h"
+#include "library/store/key_value_store.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void failStartUp(const QString& reason)
+{
+    const QByteArray text = "error while running Taktra: " + reason.trimmed().toLocal8Bit() + "\n";
+    // Written straight to the descriptor: nothing else may be buffered after it, and no abort
+    // (with its core dump and its own last word) follows.
+    [[maybe_unused]] auto written = ::write(STDERR_FILENO, text.constData(), static_cast<size_t>(text.size()));
+    std::_Exit(EXIT_FAILURE);
+}
+
+QtMessageHandler defaultHandler = nullptr;
+
+// Qt ends a start that cannot go on (no display, a missing platform plugin) with a fatal
+// message followed by abort(); this turns that into our failure message and status.
+void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg)
+        failStartUp(message);
+    if (defaultHandler)
+        defaultHandler(type, context, message);
+}
+
+void setIdentity()
+{
+    // The application name is the identifier so that the per-user data folder is named by it;
+    // people see the display name.
+    QCoreApplication::setOrganizationName(QString());
+    QCoreApplication::setApplicationName(QString::fromUtf8(identity::applicationId));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(identity::version));
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(identity::productName));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(identity::applicationId));
+}
+
+} // namespace
+
+QString desktopHost::dataFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+int desktopHost::run(int argc, char** argv)
+{
+    defaultHandler = qInstallMessageHandler(handleMessage);
+    try {
+        setIdentity();
+        QApplication app(argc, argv);
+
+        KeyValueStore store(QDir(dataFolder()).filePath(QString::fromUtf8(identity::storeFileName)).toStdString());
+
+        MainWindow window;
+        window.setContent(new QWidget);
+        window.show();
+        window.raise();
+        window.activateWindow();
+        return app.exec() == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+    } catch (const std::exception& error) {
+        failStartUp(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        failStartUp(QStringLiteral("an unknown error"));
+    }
+}
