@@ -1,0 +1,62 @@
+#pragma once
+// The Rhythm and Beat records (Part 1.1): a bar written out as beats, each with its length in
+// units, its subdivisions and accents. Records are plain values; edits build a changed copy.
+// Also the three small queries that every reader of a rhythm needs.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Accent levels, for beats and subdivisions alike.
+enum AccentLevel : int { kSilent = 0, kSoft = 1, kNormal = 2, kStrong = 3 };
+
+struct Beat {
+    int units = 1;                                  // length in units, at least 1
+    int subs = 1;                                   // evenly spaced clicks; the beat is subdivision 0
+    int accent = kNormal;                           // 0..3, accent of subdivision 0
+    std::optional<std::vector<int>> subAccents;     // by subdivision index; entry 0 never consulted
+    std::optional<int> group;                       // group index in bar order; missing counts as 0
+    std::optional<std::string> sign;                // tala sign drawn above the beat
+    std::optional<std::string> kriya;               // "clap", "wave", "f1" … "f8"
+    std::optional<std::vector<std::string>> bols;   // syllables spread over the beat; "-" is a rest
+};
+
+// A second layer of clicks spread evenly over the bar.
+struct Polyrhythm {
+    std::string kind = "poly";   // always "poly"
+    bool on = false;
+    int count = 3;               // clicks per bar
+    double volume = 0.7;         // written by the Metronome screen; playback uses the Mix instead
+};
+
+// A continuous stream of drum syllables at a rate of its own, flowing across bar lines.
+struct BolLayer {
+    std::string kind = "bols";          // always "bols"
+    bool on = false;
+    std::vector<std::string> bols;      // the cycle; "-" is a rest
+    double ratio = 1;                   // syllables per unit, positive
+    double volume = 0.9;                // written by Part 3.2; playback uses the Mix instead
+};
+
+struct Rhythm {
+    std::string name;                    // "7/8" for meters; tala names from Parts 3.1, 3.2
+    std::string family = "western";      // "western", "carnatic" or "hindustani"
+    int num = 4;
+    int den = 4;
+    std::vector<Beat> beats;             // at least one, in playing order
+    double swing = 0;                    // 0 to 0.6
+    std::string voice = "click";         // "click", "mridangam" or "tabla"
+    std::optional<std::string> taalId;   // "c:…" or "h:…"; absent for meters
+    std::optional<Polyrhythm> poly;
+    std::optional<BolLayer> bolLayer;
+};
+
+// The sum of the beats' units.
+int barUnits(const Rhythm& rhythm);
+
+// Accent of subdivision i: the beat's accent for i = 0, else entry i of subAccents, else 1.
+int subAccent(const Beat& beat, int i);
+
+// Start of subdivision i of n as a fraction of the beat, with swing s delaying the odd
+// subdivisions of even counts by s subdivisions.
+double subPosition(int n, int i, double s);
