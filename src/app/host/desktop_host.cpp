@@ -39,12 +39,11 @@ void handleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 
 void setIdentity()
 {
-    // The application name is the identifier so that the per-user data folder is named by it;
-    // people see the display name.
+    // The application name is the identifier, so the per-user data folder is named by it. No
+    // display name is set: the system would append it to the window title.
     QCoreApplication::setOrganizationName(QString());
     QCoreApplication::setApplicationName(QString::fromUtf8(identity::applicationId));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(identity::version));
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(identity::productName));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(identity::applicationId));
 }
 
