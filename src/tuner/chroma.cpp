@@ -1,0 +1,45 @@
+#include "tuner/chroma.h"
+
+#include "tuner/pitch.h"
+#include "tuner/spectrum_peaks.h"
+
+#include <cmath>
+#include <limits>
+
+Chroma chromaFromSpectrum(std::span<const float> decibels, double sampleRate, int transformSize,
+                          double a4, double low, double high)
+{
+    Chroma chroma{};
+    if (!(sampleRate > 0) || transformSize <= 0 || !(a4 > 0) || !std::isfinite(a4))
+        return chroma;
+    const double binWidth = sampleRate / transformSize;
+    const BinRange bins = binRange(decibels.size(), binWidth, low, high);
+
+    double top = -std::numeric_limits<double>::infinity();
+    for (int k = bins.first; k <= bins.last; ++k) {
+        if (decibels[k] > top)
+            top = decibels[k];
+    }
+    if (!std::isfinite(top))
+        return chroma;
+
+    for (int k = bins.first; k <= bins.last; ++k) {
+        const double level = decibels[k];
+        // A bin equal to a neighbour still counts, so both bins of a flat top do.
+        if (!(level >= top - 40) || level < decibels[k - 1] || level < decibels[k + 1])
+            continue;
+        const double hz = (k + peakOffset(decibels, k)) * binWidth;
+        const double amplitude = std::pow(10.0, (level - top) / 20);  // 1 for the loudest
+        const double power = amplitude * amplitude;
+        chroma[pitchClass(roundHalfUp(hzToMidi(hz, a4)))] += hz >= 1000 ? 0.6 * power : power;
+    }
+
+    double sum = 0;
+    for (double value : chroma)
+        sum += value;
+    if (sum > 0) {
+        for (double& value : chroma)
+            value /= sum;
+    }
+    return chroma;
+}
