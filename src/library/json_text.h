@@ -1,0 +1,24 @@
+#pragma once
+// Reading and writing JSON text from outside. Reading never throws: a text that is not JSON,
+// or that nests deeper than any record of ours, gives a description in words instead.
+
+#include <string>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+
+// Deeper than any record we write (a beat's accents sit eight levels down in a song file).
+constexpr int kMaxJsonDepth = 64;
+
+struct JsonError {
+    std::string message;   // where and why the reader stopped
+    bool tooDeep = false;  // valid JSON, perhaps, but nested beyond kMaxJsonDepth
+};
+
+std::variant<Json, JsonError> parseJson(const std::string& text);
+
+// Compact text without any blank, or (indent > 0) one line per member and element. Text that
+// is not UTF-8 is written with replacement characters rather than failing.
+std::string writeJson(const Json& json, int indent = -1);

@@ -1,0 +1,401 @@
+#include "library/record_json.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "library/repair.h"
+#include "rhythm/meter.h"
+#include "rhythm/round.h"
+
+namespace {
+
+// ---- writing
+
+// Whole numbers as integers (120, not 120.0); others as the shortest text that reads back the same.
+Json number(double x)
+{
+    constexpr double kExactInteger = 9007199254740992.0;   // 2^53
+    if (std::isfinite(x) && x == std::floor(x) && std::abs(x) <= kExactInteger)
+        return static_cast<std::int64_t>(x);
+    return x;
+}
+
+template <class T>
+void putOptional(Json& object, const char* key, const std::optional<T>& value)
+{
+    if (value) object[key] = *value;
+}
+
+Json toJson(const Beat& beat)
+{
+    Json json = Json::object();
+    json["units"] = beat.units;
+    json["subs"] = beat.subs;
+    json["accent"] = beat.accent;
+    putOptional(json, "subAccents", beat.subAccents);
+    putOptional(json, "group", beat.group);
+    putOptional(json, "sign", beat.sign);
+    putOptional(json, "kriya", beat.kriya);
+    putOptional(json, "bols", beat.bols);
+    return json;
+}
+
+Json toJson(const Polyrhythm& poly)
+{
+    return Json{{"kind", poly.kind}, {"on", poly.on}, {"count", poly.count}, {"volume", number(poly.volume)}};
+}
+
+Json toJson(const BolLayer& layer)
+{
+    return Json{{"kind", layer.kind},
+                {"on", layer.on},
+                {"bols", layer.bols},
+                {"ratio", number(layer.ratio)},
+                {"volume", number(layer.volume)}};
+}
+
+Json toJson(const DroneSettings& drone)
+{
+    return Json{{"kind", drone.kind}, {"note", drone.note}, {"volume", number(drone.volume)}, {"withTala", drone.withTala}};
+}
+
+// ---- reading
+
+// The member's value, or nothing when `object` is not an object or the member is missing or null.
+const Json* member(const Json& object, const char* key)
+{
+    if (!object.is_object()) return nullptr;
+    const auto found = object.find(key);
+    return found == object.end() || found->is_null() ? nullptr : &*found;
+}
+
+// The member's value, or null.
+const Json& valueOf(const Json& object, const char* key)
+{
+    static const Json kNull;
+    const Json* value = member(object, key);
+    return value ? *value : kNull;
+}
+
+bool readValue(const Json& json, double& out)
+{
+    if (!json.is_number()) return false;
+    out = json.get<double>();
+    return true;
+}
+
+bool readValue(const Json& json, int& out)
+{
+    double x = 0;
+    if (!readValue(json, x) || std::isnan(x)) return false;
+    // Far beyond every whole-number member's range, and safely inside int.
+    constexpr double kLimit = 1e9;
+    out = static_cast<int>(roundHalfUp(std::clamp(x, -kLimit, kLimit)));
+    return true;
+}
+
+bool readValue(const Json& json, bool& out)
+{
+    if (!json.is_boolean()) return false;
+    out = json.get<bool>();
+    return true;
+}
+
+bool readValue(const Json& json, std::string& out)
+{
+    if (!json.is_string()) return false;
+    out = json.get<std::string>();
+    return true;
+}
+
+// Entries that are not texts are left out.
+bool readValue(const Json& json, std::vector<std::string>& out)
+{
+    if (!json.is_array()) return false;
+    out.clear();
+    for (const Json& entry : json)
+        if (entry.is_string()) out.push_back(entry.get<std::string>());
+    return true;
+}
+
+// Accents: an entry that is not a number counts as missing, which means soft.
+bool readValue(const Json& json, std::vector<int>& out)
+{
+    if (!json.is_array()) return false;
+    out.clear();
+    for (const Json& entry : json) {
+        int accent = kSoft;
+        readValue(entry, accent);
+        out.push_back(accent);
+    }
+    return true;
+}
+
+template <class T>
+void read(const Json& object, const char* key, T& out)
+{
+    if (const Json* value = member(object, key)) readValue(*value, out);
+}
+
+template <class T>
+void read(const Json& object, const char* key, std::optional<T>& out)
+{
+    out.reset();
+    T value{};
+    if (const Json* json = member(object, key); json && readValue(*json, value)) out = std::move(value);
+}
+
+Beat beatFromJson(const Json& json)
+{
+    Beat beat;
+    read(json, "units", beat.units);
+    read(json, "subs", beat.subs);
+    read(json, "accent", beat.accent);
+    read(json, "subAccents", beat.subAccents);
+    read(json, "group", beat.group);
+    read(json, "sign", beat.sign);
+    read(json, "kriya", beat.kriya);
+    read(json, "bols", beat.bols);
+    return beat;
+}
+
+std::optional<Polyrhythm> polyFromJson(const Json* json)
+{
+    if (!json || !json->is_object()) return std::nullopt;
+    Polyrhythm poly;
+    read(*json, "on", poly.on);
+    read(*json, "count", poly.count);
+    read(*json, "volume", poly.volume);
+    return poly;
+}
+
+std::optional<BolLayer> bolLayerFromJson(const Json* json)
+{
+    if (!json || !json->is_object()) return std::nullopt;
+    BolLayer layer;
+    read(*json, "on", layer.on);
+    read(*json, "bols", layer.bols);
+    read(*json, "ratio", layer.ratio);
+    read(*json, "volume", layer.volume);
+    return layer;
+}
+
+Section sectionFromJson(const Json& json)
+{
+    Section section;
+    read(json, "id", section.id);
+    read(json, "name", section.name);
+    section.rhythm = rhythmFromJson(valueOf(json, "rhythm"));
+    read(json, "bpm", section.bpm);
+    read(json, "bpmEnd", section.bpmEnd);
+    read(json, "bars", section.bars);
+    return repairSection(std::move(section));
+}
+
+DroneSettings droneFromJson(const Json& json)
+{
+    DroneSettings drone;
+    read(json, "kind", drone.kind);
+    read(json, "note", drone.note);
+    read(json, "volume", drone.volume);
+    read(json, "withTala", drone.withTala);
+    return drone;
+}
+
+Mix mixFromJson(const Json& json)
+{
+    Mix mix = defaultMix;
+    read(json, "sound", mix.sound);
+    read(json, "polySound", mix.polySound);
+    read(json, "volume", mix.volume);
+    read(json, "beat", mix.beat);
+    read(json, "sub", mix.sub);
+    read(json, "poly", mix.poly);
+    read(json, "drums", mix.drums);
+    read(json, "clicksWithDrums", mix.clicksWithDrums);
+    read(json, "sa", mix.sa);
+    read(json, "flash", mix.flash);
+    read(json, "carnaticBeat", mix.carnaticBeat);
+    read(json, "hindustaniBeat", mix.hindustaniBeat);
+    // A stored drone replaces the default drone whole.
+    if (const Json* drone = member(json, "drone")) mix.drone = droneFromJson(*drone);
+    return repairMix(std::move(mix));
+}
+
+} // namespace
+
+bool has(const Json& object, const char* key) { return member(object, key) != nullptr; }
+
+Json toJson(const Rhythm& rhythm)
+{
+    Json json = Json::object();
+    json["name"] = rhythm.name;
+    json["family"] = rhythm.family;
+    json["num"] = rhythm.num;
+    json["den"] = rhythm.den;
+    Json beats = Json::array();
+    for (const Beat& beat : rhythm.beats) beats.push_back(toJson(beat));
+    json["beats"] = std::move(beats);
+    json["swing"] = number(rhythm.swing);
+    json["voice"] = rhythm.voice;
+    putOptional(json, "taalId", rhythm.taalId);
+    if (rhythm.poly) json["poly"] = toJson(*rhythm.poly);
+    if (rhythm.bolLayer) json["bolLayer"] = toJson(*rhythm.bolLayer);
+    return json;
+}
+
+Json toJson(const Automation& automation)
+{
+    const TempoTrainer& trainer = automation.trainer;
+    const GapTrainer& gap = automation.gap;
+    return Json{{"trainer",
+                 {{"on", trainer.on},
+                  {"stepBpm", number(trainer.stepBpm)},
+                  {"everyBars", trainer.everyBars},
+                  {"maxBpm", number(trainer.maxBpm)}}},
+                {"gap", {{"on", gap.on}, {"playBars", gap.playBars}, {"muteBars", gap.muteBars}}},
+                {"randomMute", {{"on", automation.randomMute.on}, {"percent", number(automation.randomMute.percent)}}}};
+}
+
+Json toJson(const Section& section)
+{
+    Json json = Json::object();
+    json["id"] = section.id;
+    json["name"] = section.name;
+    json["rhythm"] = toJson(section.rhythm);
+    json["bpm"] = number(section.bpm);
+    if (section.bpmEnd) json["bpmEnd"] = number(*section.bpmEnd);
+    json["bars"] = section.bars;
+    return json;
+}
+
+Json toJson(const Song& song)
+{
+    Json json = Json::object();
+    json["id"] = song.id;
+    json["name"] = song.name;
+    Json sections = Json::array();
+    for (const Section& section : song.sections) sections.push_back(toJson(section));
+    json["sections"] = std::move(sections);
+    json["countInBars"] = song.countInBars;
+    json["loop"] = song.loop;
+    json["automation"] = toJson(song.automation);
+    putOptional(json, "notes", song.notes);
+    return json;
+}
+
+Json toJson(const Setlist& setlist)
+{
+    return Json{{"id", setlist.id}, {"name", setlist.name}, {"songIds", setlist.songIds}, {"autoAdvance", setlist.autoAdvance}};
+}
+
+Json toJson(const Mix& mix)
+{
+    return Json{{"sound", mix.sound},
+                {"polySound", mix.polySound},
+                {"volume", number(mix.volume)},
+                {"beat", number(mix.beat)},
+                {"sub", number(mix.sub)},
+                {"poly", number(mix.poly)},
+                {"drums", number(mix.drums)},
+                {"clicksWithDrums", mix.clicksWithDrums},
+                {"sa", number(mix.sa)},
+                {"flash", mix.flash},
+                {"carnaticBeat", mix.carnaticBeat},
+                {"hindustaniBeat", mix.hindustaniBeat},
+                {"drone", toJson(mix.drone)}};
+}
+
+Json toJson(const Settings& settings)
+{
+    return Json{{"mix", toJson(settings.mix)},
+                {"rhythm", toJson(settings.rhythm)},
+                {"bpm", number(settings.bpm)},
+                {"automation", toJson(settings.automation)},
+                {"countInBars", settings.countInBars},
+                {"a4", number(settings.a4)},
+                {"saHz", number(settings.saHz)},
+                {"tab", settings.tab}};
+}
+
+Rhythm rhythmFromJson(const Json& json)
+{
+    if (!json.is_object()) return buildMeter(4, 4);
+    Rhythm rhythm;
+    read(json, "name", rhythm.name);
+    read(json, "family", rhythm.family);
+    read(json, "num", rhythm.num);
+    read(json, "den", rhythm.den);
+    if (const Json* beats = member(json, "beats"); beats && beats->is_array())
+        for (const Json& beat : *beats) rhythm.beats.push_back(beatFromJson(beat));
+    read(json, "swing", rhythm.swing);
+    read(json, "voice", rhythm.voice);
+    read(json, "taalId", rhythm.taalId);
+    rhythm.poly = polyFromJson(member(json, "poly"));
+    rhythm.bolLayer = bolLayerFromJson(member(json, "bolLayer"));
+    return repairRhythm(std::move(rhythm));
+}
+
+Automation automationFromJson(const Json& json)
+{
+    Automation automation = defaultAutomation();
+    if (const Json* trainer = member(json, "trainer")) {
+        automation.trainer = TempoTrainer{};
+        read(*trainer, "on", automation.trainer.on);
+        read(*trainer, "stepBpm", automation.trainer.stepBpm);
+        read(*trainer, "everyBars", automation.trainer.everyBars);
+        read(*trainer, "maxBpm", automation.trainer.maxBpm);
+    }
+    if (const Json* gap = member(json, "gap")) {
+        automation.gap = GapTrainer{};
+        read(*gap, "on", automation.gap.on);
+        read(*gap, "playBars", automation.gap.playBars);
+        read(*gap, "muteBars", automation.gap.muteBars);
+    }
+    if (const Json* randomMute = member(json, "randomMute")) {
+        automation.randomMute = RandomMute{};
+        read(*randomMute, "on", automation.randomMute.on);
+        read(*randomMute, "percent", automation.randomMute.percent);
+    }
+    return repairAutomation(std::move(automation));
+}
+
+Song songFromJson(const Json& json)
+{
+    Song song;
+    read(json, "id", song.id);
+    read(json, "name", song.name);
+    if (const Json* sections = member(json, "sections"); sections && sections->is_array())
+        for (const Json& section : *sections)
+            if (section.is_object()) song.sections.push_back(sectionFromJson(section));
+    read(json, "countInBars", song.countInBars);
+    read(json, "loop", song.loop);
+    song.automation = automationFromJson(valueOf(json, "automation"));
+    read(json, "notes", song.notes);
+    return repairSong(std::move(song));
+}
+
+Setlist setlistFromJson(const Json& json)
+{
+    Setlist setlist;
+    read(json, "id", setlist.id);
+    read(json, "name", setlist.name);
+    read(json, "songIds", setlist.songIds);
+    read(json, "autoAdvance", setlist.autoAdvance);
+    return setlist;
+}
+
+Settings settingsFromJson(const Json& json)
+{
+    Settings settings;
+    settings.mix = mixFromJson(valueOf(json, "mix"));
+    if (const Json* rhythm = member(json, "rhythm")) settings.rhythm = rhythmFromJson(*rhythm);
+    read(json, "bpm", settings.bpm);
+    settings.automation = automationFromJson(valueOf(json, "automation"));
+    read(json, "countInBars", settings.countInBars);
+    read(json, "a4", settings.a4);
+    read(json, "saHz", settings.saHz);
+    read(json, "tab", settings.tab);
+    return repairSettings(std::move(settings));
+}

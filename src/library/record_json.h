@@ -1,0 +1,35 @@
+#pragma once
+// The JSON form of every record that is stored or shared. Writing follows the record's member
+// order, leaves absent members out and writes whole numbers without a fraction. Reading takes
+// any JSON value: the record's defaults with every member of the right type laid over them (a
+// member of the wrong type or null counts as missing; numbers may be integers or decimals),
+// then brought within the record invariants (library/repair.h). Members the record does not
+// know are not kept.
+
+#include "library/json_text.h"
+#include "library/setlist.h"
+#include "library/settings.h"
+#include "rhythm/song.h"
+
+Json toJson(const Rhythm& rhythm);
+Json toJson(const Automation& automation);
+Json toJson(const Section& section);
+Json toJson(const Song& song);
+Json toJson(const Setlist& setlist);
+Json toJson(const Mix& mix);
+Json toJson(const Settings& settings);
+
+// A value that is not an object reads as the 4/4 meter.
+Rhythm rhythmFromJson(const Json& json);
+// Each of the three parts is replaced whole by a stored part.
+Automation automationFromJson(const Json& json);
+// Ids are taken as written; a missing id is empty. Section elements that are not objects are
+// dropped.
+Song songFromJson(const Json& json);
+// songIds entries that are not texts are dropped.
+Setlist setlistFromJson(const Json& json);
+// Each member replaces its default; mix and automation are merged one level deeper.
+Settings settingsFromJson(const Json& json);
+
+// True when the member is present and not null.
+bool has(const Json& object, const char* key);

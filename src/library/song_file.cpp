@@ -1,0 +1,81 @@
+#include "library/song_file.h"
+
+#include <map>
+
+#include "library/record_json.h"
+
+std::string exportSongs(const std::vector<Song>& songs, const std::vector<Setlist>& setlists)
+{
+    Json songList = Json::array();
+    for (const Song& song : songs) songList.push_back(toJson(song));
+    Json setlistList = Json::array();
+    for (const Setlist& setlist : setlists) setlistList.push_back(toJson(setlist));
+    const Json file{{"format", "taktra-songs"}, {"version", 1}, {"songs", std::move(songList)},
+                    {"setlists", std::move(setlistList)}};
+    return writeJson(file, 1);
+}
+
+namespace {
+
+SongImport failure(std::string message)
+{
+    SongImport result;
+    result.error = std::move(message);
+    return result;
+}
+
+} // namespace
+
+SongImport importSongs(const std::string& text)
+{
+    auto parsed = parseJson(text);
+    if (const auto* error = std::get_if<JsonError>(&parsed))
+        return failure(error->tooDeep ? std::string(kNotSongFileMessage) : error->message);
+    const Json& file = std::get<Json>(parsed);
+    if (!file.is_object() || file.value("format", Json()) != "taktra-songs" || !file.contains("songs") ||
+        !file["songs"].is_array())
+        return failure(kNotSongFileMessage);
+
+    SongImport result;
+    std::map<std::string, std::string> freshIds;   // id in the file -> fresh id; the later song wins
+    for (const Json& element : file["songs"]) {
+        if (!element.is_object() || !element.contains("sections") || !element["sections"].is_array())
+            return failure("A song in this file has no list of sections.");
+        Song song = songFromJson(element);
+        song.id = newId();
+        if (const Json id = element.value("id", Json()); id.is_string()) freshIds[id.get<std::string>()] = song.id;
+        for (Section& section : song.sections) section.id = newId();
+        result.songs.push_back(std::move(song));
+    }
+
+    if (has(file, "setlists")) {
+        if (!file["setlists"].is_array()) return failure(kNotSongFileMessage);
+        for (const Json& element : file["setlists"]) {
+            if (!element.is_object() || !element.contains("songIds") || !element["songIds"].is_array())
+                return failure("A setlist in this file has no list of songs.");
+            Setlist setlist = setlistFromJson(element);
+            setlist.id = newId();
+            std::vector<std::string> songIds;
+            for (const std::string& id : setlist.songIds)
+                if (const auto fresh = freshIds.find(id); fresh != freshIds.end()) songIds.push_back(fresh->second);
+            setlist.songIds = std::move(songIds);
+            result.setlists.push_back(std::move(setlist));
+        }
+    }
+    return result;
+}
+
+std::string shareFileName(const std::string& songName)
+{
+    const auto kept = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    };
+    std::string name;
+    bool inRun = false;
+    for (const char c : songName) {
+        if (kept(c)) name += c;
+        else if (!inRun) name += '_';
+        inRun = !kept(c);
+    }
+    return name + ".json";
+}
