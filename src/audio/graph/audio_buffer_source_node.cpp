@@ -1,0 +1,75 @@
+#include "audio/graph/audio_buffer_source_node.h"
+
+#include <algorithm>
+#include <cmath>
+
+AudioBufferSourceNode::AudioBufferSourceNode(AudioGraph& graph) : AudioScheduledSourceNode(graph) {}
+
+void AudioBufferSourceNode::setBuffer(std::shared_ptr<const AudioBuffer> buffer)
+{
+    if (buffer_ != nullptr || buffer == nullptr)
+        return;
+    buffer_ = std::move(buffer);
+    post({bufferMessage, 0.0, 0.0, buffer_.get()});
+}
+
+void AudioBufferSourceNode::start(double when, double offset)
+{
+    startWith(when, std::isfinite(offset) ? std::max(offset, 0.0) : 0.0);
+}
+
+void AudioBufferSourceNode::receive(const NodeMessage& message, const RenderQuantum& quantum)
+{
+    if (message.code == bufferMessage) {
+        const auto* buffer = static_cast<const AudioBuffer*>(message.data);
+        samples_ = buffer->getChannelData().data();
+        length_ = buffer->length();
+        step_ = buffer->sampleRate() / quantum.sampleRate;
+    } else {
+        AudioScheduledSourceNode::receive(message, quantum);
+    }
+}
+
+void AudioBufferSourceNode::process(const RenderQuantum& quantum)
+{
+    constexpr int frames = RenderQuantum::frames;
+    int begin = 0;
+    int end = 0;
+    if (samples_ == nullptr || !soundingFrames(quantum, begin, end)) {
+        setOutputSilent(true);
+        return;
+    }
+    float* out = output();
+    std::fill(out, out + begin, 0.0f);
+    std::fill(out + end, out + frames, 0.0f);
+
+    // The read position follows from the frame count, so nothing drifts.
+    const double startPosition = startExtra() * step_ * quantum.sampleRate;
+    const double elapsed = static_cast<double>(quantum.startFrame + begin - startFrame());
+    double position = startPosition + elapsed * step_;
+    const double last = static_cast<double>(length_);
+    int i = begin;
+    if (step_ == 1.0 && position == std::floor(position)) {
+        const auto first = static_cast<std::size_t>(position);
+        const std::size_t available = first < length_ ? length_ - first : 0;
+        const int count = static_cast<int>(std::min<std::size_t>(available, end - begin));
+        std::copy_n(samples_ + first, count, out + begin);
+        i = begin + count;
+        position += count;
+    } else {
+        for (; i < end && position < last; ++i) {
+            const auto index = static_cast<std::size_t>(position);
+            const float fraction = static_cast<float>(position - index);
+            const float next = index + 1 < length_ ? samples_[index + 1] : 0.0f;
+            out[i] = samples_[index] + fraction * (next - samples_[index]);
+            position += step_;
+        }
+    }
+    if (i < end) {
+        std::fill(out + i, out + end, 0.0f);
+        markEnded();
+    } else if (position >= last) {
+        markEnded();
+    }
+    setOutputSilent(false);
+}

@@ -1,0 +1,103 @@
+#pragma once
+// AudioContext: the interface thread's view of the graph, read like the W3C Web Audio API:
+// currentTime, sampleRate, state with resume()/suspend(), outputLatency and baseLatency,
+// destination, and the create* factories. Nodes come back as shared handles; dropping a
+// handle does not stop a node (see AudioNode). Every `when` is absolute context time in
+// seconds.
+//
+// A real-time context plays through the system's audio output, or through a null output
+// paced by a clock when no output device can be opened. OfflineAudioContext renders on the
+// calling thread.
+
+#include "audio/graph/analyser_node.h"
+#include "audio/graph/audio_buffer.h"
+#include "audio/graph/audio_buffer_source_node.h"
+#include "audio/graph/audio_graph.h"
+#include "audio/graph/audio_output.h"
+#include "audio/graph/biquad_filter_node.h"
+#include "audio/graph/dynamics_compressor_node.h"
+#include "audio/graph/gain_node.h"
+#include "audio/graph/oscillator_node.h"
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+
+enum class AudioContextState { suspended, running, closed };
+
+// Which output a context renders into.
+enum class AudioOutputKind { system, null, offline };
+
+struct AudioContextOptions {
+    // Asked of the device; the device may run at another rate (see sampleRate()).
+    double sampleRate = 48000.0;
+    // The "interactive" latency hint: seconds of output buffering asked of the device.
+    double latency = 0.045;
+    // False: skip the device and use the null output (tests, headless use).
+    bool useSystemOutput = true;
+};
+
+class AudioContext {
+public:
+    // Opens the system's output, or the null output when that cannot be opened; the context
+    // is running. Interface thread.
+    explicit AudioContext(const AudioContextOptions& options = {});
+    virtual ~AudioContext();
+    AudioContext(const AudioContext&) = delete;
+    AudioContext& operator=(const AudioContext&) = delete;
+
+    // Seconds of audio rendered so far (a whole number of quanta). Any thread.
+    double currentTime() const;
+    double sampleRate() const { return graph_->sampleRate(); }  // any thread
+    AudioContextState state() const;                             // interface thread
+    // Resumes a suspended context. Interface thread.
+    void resume();
+    // Suspends rendering; the clock stands still. Interface thread.
+    void suspend();
+    double outputLatency() const;  // any thread; 0 where the output reports none
+    double baseLatency() const;    // any thread; 0 where the output reports none
+    AudioOutputKind outputKind() const { return outputKind_; }  // any thread
+    // Why the system output could not be opened (empty when it was). Interface thread.
+    const std::string& outputError() const { return outputError_; }
+
+    AudioNode& destination() { return graph_->destination(); }  // interface thread
+
+    // Node factories, with the W3C defaults. Interface thread.
+    std::shared_ptr<GainNode> createGain();
+    std::shared_ptr<OscillatorNode> createOscillator();
+    std::shared_ptr<BiquadFilterNode> createBiquadFilter();
+    std::shared_ptr<AudioBufferSourceNode> createBufferSource();
+    std::shared_ptr<DynamicsCompressorNode> createDynamicsCompressor();
+    std::shared_ptr<AnalyserNode> createAnalyser();
+    // A one-channel buffer of `length` zero samples. Interface thread.
+    std::shared_ptr<AudioBuffer> createBuffer(std::size_t length, double sampleRate);
+
+    // The random source for sound (a noise burst's offset): uniform in [0, 1). Seeded from
+    // the system unless seedRandom() was called (offline contexts: a fixed seed), so that
+    // renders can be repeated. Interface thread.
+    double random();
+    void seedRandom(std::uint64_t seed);
+
+    // Frees what the render side has retired. The factories do this as well; call it on a
+    // timer when nothing is created for a long time. Interface thread.
+    void collect();
+    // Nodes created and not yet freed (the destination not counted). Interface thread.
+    std::size_t liveNodeCount() const { return graph_->nodeCount(); }
+
+protected:
+    struct OfflineTag {};
+    AudioContext(OfflineTag, double sampleRate);
+
+    AudioGraph& graph() { return *graph_; }
+
+private:
+    template <typename Node, typename... Args>
+    std::shared_ptr<Node> create(Args&&... args);
+
+    std::shared_ptr<AudioGraph> graph_;
+    std::unique_ptr<AudioOutput> output_;
+    AudioOutputKind outputKind_ = AudioOutputKind::offline;
+    std::string outputError_;
+    std::mt19937_64 random_;
+};

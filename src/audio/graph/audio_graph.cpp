@@ -1,0 +1,242 @@
+#include "audio/graph/audio_graph.h"
+
+#include <algorithm>
+
+AudioDestinationNode::AudioDestinationNode(AudioGraph& graph) : AudioNode(graph) {}
+
+void AudioDestinationNode::process(const RenderQuantum& quantum)
+{
+    setOutputSilent(!mixInputs(quantum, output()));
+}
+
+AudioGraph::AudioGraph(double sampleRate)
+    : sampleRate_(sampleRate), waves_(sampleRate), destination_(*this)
+{
+}
+
+AudioGraph::~AudioGraph()
+{
+    // The render side has stopped: what is still queued or retired is freed here.
+    while (auto command = commands_.pop())
+        if (command->kind == GraphCommand::Kind::connect)
+            delete command->connection;
+    for (const GraphCommand& command : backlog_)
+        if (command.kind == GraphCommand::Kind::connect)
+            delete command.connection;
+    for (Connection* c = retiredConnections_.exchange(nullptr); c != nullptr;) {
+        Connection* next = c->nextRetired;
+        delete c;
+        c = next;
+    }
+    auto freeOutputs = [](AudioNode* node) {
+        for (Connection* c = node->outputs_; c != nullptr;) {
+            Connection* next = c->nextOutput;
+            delete c;
+            c = next;
+        }
+    };
+    for (AudioNode* node : nodes_) {
+        freeOutputs(node);
+        delete node;
+    }
+}
+
+void AudioGraph::addNode(AudioNode* node)
+{
+    nodes_.insert(node);
+    GraphCommand command;
+    command.kind = GraphCommand::Kind::addNode;
+    command.node = node;
+    post(command);
+}
+
+void AudioGraph::release(AudioNode* node)
+{
+    GraphCommand command;
+    command.kind = GraphCommand::Kind::releaseNode;
+    command.node = node;
+    post(command);
+}
+
+bool AudioGraph::tryPost(const GraphCommand& command)
+{
+    return commands_.push(command);
+}
+
+void AudioGraph::flushBacklog()
+{
+    while (!backlog_.empty() && tryPost(backlog_.front()))
+        backlog_.pop_front();
+}
+
+void AudioGraph::post(const GraphCommand& command)
+{
+    flushBacklog();
+    if (!backlog_.empty() || !tryPost(command))
+        backlog_.push_back(command);
+}
+
+void AudioGraph::collect()
+{
+    flushBacklog();
+    for (AudioNode* node = retiredNodes_.exchange(nullptr, std::memory_order_acquire);
+         node != nullptr;) {
+        AudioNode* next = node->nextRetired_;
+        nodes_.erase(node);
+        delete node;
+        node = next;
+    }
+    for (Connection* c = retiredConnections_.exchange(nullptr, std::memory_order_acquire);
+         c != nullptr;) {
+        Connection* next = c->nextRetired;
+        delete c;
+        --connectionCount_;
+        c = next;
+    }
+}
+
+// --- Render side ---
+
+void AudioGraph::applyCommands(const RenderQuantum& quantum)
+{
+    while (auto command = commands_.pop())
+        apply(*command, quantum);
+}
+
+void AudioGraph::apply(const GraphCommand& command, const RenderQuantum& quantum)
+{
+    const double now = quantum.startTime();
+    switch (command.kind) {
+    case GraphCommand::Kind::addNode: {
+        AudioNode* node = command.node;
+        node->live_ = true;
+        node->previousLive_ = nullptr;
+        node->nextLive_ = liveNodes_;
+        if (liveNodes_ != nullptr)
+            liveNodes_->previousLive_ = node;
+        liveNodes_ = node;
+        break;
+    }
+    case GraphCommand::Kind::releaseNode:
+        command.node->released_ = true;
+        break;
+    case GraphCommand::Kind::connect:
+        link(command.connection);
+        break;
+    case GraphCommand::Kind::disconnect:
+        unlinkOutputs(command.node);
+        break;
+    case GraphCommand::Kind::automate:
+        command.param->timeline_.insert(command.event, now);
+        break;
+    case GraphCommand::Kind::cancelAutomation:
+        command.param->timeline_.cancel(command.event.time);
+        break;
+    case GraphCommand::Kind::setParamValue:
+        command.param->timeline_.setValue(command.event.value, now);
+        break;
+    case GraphCommand::Kind::nodeMessage:
+        command.node->receive(command.message, quantum);
+        break;
+    }
+}
+
+void AudioGraph::link(Connection* connection)
+{
+    Connection*& inputs = connection->targetNode != nullptr ? connection->targetNode->inputs_
+                                                            : connection->targetParam->inputs_;
+    for (Connection* c = inputs; c != nullptr; c = c->nextInput) {
+        if (c->source == connection->source) {
+            retireConnection(connection);  // already connected
+            return;
+        }
+    }
+    connection->nextInput = inputs;
+    inputs = connection;
+    connection->nextOutput = connection->source->outputs_;
+    connection->source->outputs_ = connection;
+}
+
+void AudioGraph::unlinkOutputs(AudioNode* node)
+{
+    for (Connection* c = node->outputs_; c != nullptr;) {
+        Connection* next = c->nextOutput;
+        Connection** link = c->targetNode != nullptr ? &c->targetNode->inputs_
+                                                     : &c->targetParam->inputs_;
+        while (*link != nullptr && *link != c)
+            link = &(*link)->nextInput;
+        if (*link == c)
+            *link = c->nextInput;
+        retireConnection(c);
+        c = next;
+    }
+    node->outputs_ = nullptr;
+}
+
+void AudioGraph::retireConnection(Connection* connection)
+{
+    connection->nextRetired = retiredConnections_.load(std::memory_order_relaxed);
+    while (!retiredConnections_.compare_exchange_weak(connection->nextRetired, connection,
+                                                      std::memory_order_release,
+                                                      std::memory_order_relaxed)) {
+    }
+}
+
+void AudioGraph::retire(AudioNode* node)
+{
+    if (node->previousLive_ != nullptr)
+        node->previousLive_->nextLive_ = node->nextLive_;
+    else
+        liveNodes_ = node->nextLive_;
+    if (node->nextLive_ != nullptr)
+        node->nextLive_->previousLive_ = node->previousLive_;
+    node->live_ = false;
+    unlinkOutputs(node);
+    node->nextRetired_ = retiredNodes_.load(std::memory_order_relaxed);
+    while (!retiredNodes_.compare_exchange_weak(node->nextRetired_, node,
+                                                std::memory_order_release,
+                                                std::memory_order_relaxed)) {
+    }
+}
+
+void AudioGraph::renderQuantum(float* out)
+{
+    RenderQuantum quantum;
+    quantum.startFrame = renderedFrames_.load(std::memory_order_relaxed);
+    quantum.index = quantumIndex_++;
+    quantum.sampleRate = sampleRate_;
+
+    applyCommands(quantum);
+    const float* mixed = destination_.pull(quantum);
+    if (mixed != nullptr)
+        std::copy(mixed, mixed + RenderQuantum::frames, out);
+    else
+        std::fill(out, out + RenderQuantum::frames, 0.0f);
+
+    for (AudioNode* node = liveNodes_; node != nullptr; node = node->nextLive_)
+        if (node->rendersUnpulled())
+            node->pull(quantum);
+    for (AudioNode* node = liveNodes_; node != nullptr;) {
+        AudioNode* next = node->nextLive_;
+        if (node->retirable(quantum))
+            retire(node);
+        node = next;
+    }
+    renderedFrames_.store(quantum.startFrame + RenderQuantum::frames, std::memory_order_release);
+}
+
+void AudioGraph::render(float* out, std::size_t frames)
+{
+    while (frames > 0) {
+        if (carryOffset_ == RenderQuantum::frames) {
+            renderQuantum(carry_);
+            carryOffset_ = 0;
+        }
+        const std::size_t take =
+            std::min<std::size_t>(frames, RenderQuantum::frames - carryOffset_);
+        std::copy(carry_ + carryOffset_, carry_ + carryOffset_ + take, out);
+        carryOffset_ += static_cast<int>(take);
+        out += take;
+        frames -= take;
+    }
+}

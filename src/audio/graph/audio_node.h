@@ -1,0 +1,107 @@
+#pragma once
+// The base of every node of the graph. A node has one mono output, any number of inputs, and
+// may feed its output into other nodes or into AudioParams.
+//
+// Ownership: the context creates nodes on the interface thread and hands out shared handles.
+// When the last handle is dropped the node is not freed: it keeps playing until it has ended
+// (a source stopped, its inputs gone, its tail rung out); then the render side retires it and
+// the interface thread frees it. So voices create nodes, schedule them and forget them.
+
+#include "audio/graph/render_quantum.h"
+
+#include <cstdint>
+
+class AudioGraph;
+class AudioNode;
+class AudioParam;
+
+// A node's output connected into a node or into a param. Allocated on the interface thread,
+// linked and unlinked on the render side, freed on the interface thread.
+struct Connection {
+    AudioNode* source = nullptr;
+    AudioNode* targetNode = nullptr;    // or
+    AudioParam* targetParam = nullptr;
+    Connection* nextInput = nullptr;    // in the target's list of inputs
+    Connection* nextOutput = nullptr;   // in the source's list of outputs
+    Connection* nextRetired = nullptr;  // on the way back to the interface thread
+};
+
+// A node-specific instruction for the render side (start, stop, a type change, ...).
+struct NodeMessage {
+    int code = 0;
+    double first = 0.0;
+    double second = 0.0;
+    const void* data = nullptr;
+};
+
+class AudioNode {
+public:
+    virtual ~AudioNode();
+    AudioNode(const AudioNode&) = delete;
+    AudioNode& operator=(const AudioNode&) = delete;
+
+    // Connects this node's output into `target`'s input; returns `target`. Connecting the same
+    // pair twice, or nodes of different contexts, does nothing. Interface thread.
+    AudioNode& connect(AudioNode& target);
+    // Adds this node's output into the param's value. Interface thread.
+    void connect(AudioParam& target);
+    // Removes every connection from this node's output. Interface thread.
+    void disconnect();
+
+protected:
+    explicit AudioNode(AudioGraph& graph);
+
+    // Posts a node-specific message to the render side. Interface thread.
+    void post(const NodeMessage& message);
+
+    // --- Render side ---
+
+    // Fills output() for the quantum (or marks it silent). Inputs are pulled through
+    // mixInputs().
+    virtual void process(const RenderQuantum& quantum) = 0;
+    // A node-specific message from the interface thread, applied before `quantum` renders.
+    virtual void receive(const NodeMessage&, const RenderQuantum&) {}
+    // True when the node makes no more sound of its own after `quantum`: a source that has
+    // ended (or was never started), a filter whose tail has died away or that nothing pulls.
+    virtual bool finished(const RenderQuantum&) const { return true; }
+    // True for nodes rendered every quantum even when nothing pulls them (the analyser).
+    virtual bool rendersUnpulled() const { return false; }
+
+    // Sums the inputs' outputs for the quantum into `out`; returns false (out untouched) when
+    // every input is silent or there is none.
+    bool mixInputs(const RenderQuantum& quantum, float* out);
+    bool hasInputs() const { return inputs_ != nullptr; }
+
+    // This node's output for the quantum, rendering it on first use. Null when silent.
+    const float* pull(const RenderQuantum& quantum);
+
+    float* output() { return output_; }
+    // Whether the node rendered in `quantum` (something pulled it).
+    bool renderedIn(const RenderQuantum& quantum) const { return renderedQuantum_ == quantum.index; }
+    void setOutputSilent(bool silent) { outputSilent_ = silent; }
+
+    AudioGraph& graph_;
+
+private:
+    friend class AudioGraph;
+    friend class AudioParam;
+
+    bool retirable(const RenderQuantum& quantum) const;
+
+    // Render side state.
+    alignas(16) float output_[RenderQuantum::frames]{};
+    bool outputSilent_ = true;
+    bool processing_ = false;   // guards against cycles
+    bool released_ = false;     // the interface thread dropped its last handle
+    bool live_ = false;         // in the render side's list of live nodes
+    std::uint64_t renderedQuantum_ = ~std::uint64_t{0};
+    Connection* inputs_ = nullptr;
+    Connection* outputs_ = nullptr;
+    AudioNode* nextLive_ = nullptr;
+    AudioNode* previousLive_ = nullptr;
+    AudioNode* nextRetired_ = nullptr;
+    AudioParam* params_[6]{};   // the node's params, for their inputs and retirement
+    int paramCount_ = 0;
+
+    void addParam(AudioParam& param);
+};

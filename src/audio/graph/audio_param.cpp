@@ -1,0 +1,112 @@
+#include "audio/graph/audio_param.h"
+
+#include "audio/graph/audio_graph.h"
+#include "audio/graph/audio_node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+AudioParam::AudioParam(AudioNode& owner, float defaultValue, float minValue, float maxValue)
+    : owner_(owner), default_(defaultValue), min_(minValue), max_(maxValue),
+      current_(defaultValue), timeline_(defaultValue)
+{
+    owner.addParam(*this);
+}
+
+void AudioParam::setValue(float value)
+{
+    if (!std::isfinite(value))
+        return;
+    GraphCommand command;
+    command.kind = GraphCommand::Kind::setParamValue;
+    command.param = this;
+    command.event.value = value;
+    owner_.graph_.post(command);
+}
+
+void AudioParam::schedule(const AutomationEvent& event)
+{
+    GraphCommand command;
+    command.kind = GraphCommand::Kind::automate;
+    command.param = this;
+    command.event = event;
+    owner_.graph_.post(command);
+}
+
+AudioParam& AudioParam::setValueAtTime(float value, double startTime)
+{
+    if (std::isfinite(value) && std::isfinite(startTime) && startTime >= 0.0)
+        schedule({AutomationKind::setValue, value, startTime, 0.0});
+    return *this;
+}
+
+AudioParam& AudioParam::linearRampToValueAtTime(float value, double endTime)
+{
+    if (std::isfinite(value) && std::isfinite(endTime) && endTime >= 0.0)
+        schedule({AutomationKind::linearRamp, value, endTime, 0.0});
+    return *this;
+}
+
+AudioParam& AudioParam::exponentialRampToValueAtTime(float value, double endTime)
+{
+    if (std::isfinite(value) && value != 0.0f && std::isfinite(endTime) && endTime >= 0.0)
+        schedule({AutomationKind::exponentialRamp, value, endTime, 0.0});
+    return *this;
+}
+
+AudioParam& AudioParam::setTargetAtTime(float target, double startTime, double timeConstant)
+{
+    if (std::isfinite(target) && std::isfinite(startTime) && startTime >= 0.0
+        && std::isfinite(timeConstant) && timeConstant >= 0.0)
+        schedule({AutomationKind::setTarget, target, startTime, timeConstant});
+    return *this;
+}
+
+AudioParam& AudioParam::cancelScheduledValues(double cancelTime)
+{
+    if (std::isfinite(cancelTime) && cancelTime >= 0.0) {
+        GraphCommand command;
+        command.kind = GraphCommand::Kind::cancelAutomation;
+        command.param = this;
+        command.event.time = cancelTime;
+        owner_.graph_.post(command);
+    }
+    return *this;
+}
+
+AudioParam::Block AudioParam::render(const RenderQuantum& quantum)
+{
+    constexpr int frames = RenderQuantum::frames;
+    bool constant = timeline_.render(quantum.startFrame, quantum.sampleRate, values_, frames);
+    if (inputs_ != nullptr) {
+        bool any = false;
+        for (Connection* input = inputs_; input != nullptr; input = input->nextInput) {
+            const float* samples = input->source->pull(quantum);
+            if (samples == nullptr)
+                continue;
+            if (!any)
+                std::copy(samples, samples + frames, inputMix_);
+            else
+                for (int i = 0; i < frames; ++i)
+                    inputMix_[i] += samples[i];
+            any = true;
+        }
+        if (any) {
+            if (constant)
+                std::fill(values_ + 1, values_ + frames, values_[0]);
+            for (int i = 0; i < frames; ++i)
+                values_[i] += inputMix_[i];
+            constant = false;
+        }
+    }
+    const bool bounded = min_ > std::numeric_limits<float>::lowest()
+        || max_ < std::numeric_limits<float>::max();
+    if (bounded) {
+        const int count = constant ? 1 : frames;
+        for (int i = 0; i < count; ++i)
+            values_[i] = std::clamp(values_[i], min_, max_);
+    }
+    current_.store(constant ? values_[0] : values_[frames - 1], std::memory_order_relaxed);
+    return {constant, values_[0], values_};
+}

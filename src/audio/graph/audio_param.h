@@ -1,0 +1,67 @@
+#pragma once
+// An AudioParam: a value with scheduled automation and, optionally, node outputs added into
+// it (a-rate, computed for every frame). The interface thread schedules; every call becomes a
+// command for the render side, which keeps its own copy of the timeline.
+
+#include "audio/graph/param_timeline.h"
+#include "audio/graph/render_quantum.h"
+
+#include <atomic>
+
+class AudioNode;
+struct Connection;
+
+class AudioParam {
+public:
+    AudioParam(AudioNode& owner, float defaultValue, float minValue, float maxValue);
+    AudioParam(const AudioParam&) = delete;
+    AudioParam& operator=(const AudioParam&) = delete;
+
+    // The value most recently rendered (the default before any rendering). Any thread.
+    float value() const { return current_.load(std::memory_order_relaxed); }
+    // Sets the value now (with automation scheduled: a setValueAtTime at the current time).
+    // Interface thread.
+    void setValue(float value);
+
+    float defaultValue() const { return default_; }  // any thread
+    float minValue() const { return min_; }          // any thread
+    float maxValue() const { return max_; }          // any thread
+
+    // W3C automation methods. Times are absolute context time in seconds. A call the W3C
+    // text rejects (a value that is not finite, a negative time or time constant, an
+    // exponential ramp to 0) is ignored. Interface thread.
+    AudioParam& setValueAtTime(float value, double startTime);
+    AudioParam& linearRampToValueAtTime(float value, double endTime);
+    AudioParam& exponentialRampToValueAtTime(float value, double endTime);
+    AudioParam& setTargetAtTime(float target, double startTime, double timeConstant);
+    AudioParam& cancelScheduledValues(double cancelTime);
+
+    // One quantum of values.
+    struct Block {
+        bool constant = true;           // every frame has `first`
+        float first = 0.0f;
+        const float* values = nullptr;  // every frame's value when not constant
+    };
+    // Computes the quantum's values: the timeline plus the inputs, clamped to the nominal
+    // range. Render thread only (the owning node calls it once per quantum).
+    Block render(const RenderQuantum& quantum);
+
+private:
+    friend class AudioGraph;
+    friend class AudioNode;
+
+    void schedule(const AutomationEvent& event);
+    bool hasInputs() const { return inputs_ != nullptr; }
+
+    AudioNode& owner_;
+    const float default_;
+    const float min_;
+    const float max_;
+    std::atomic<float> current_;
+
+    // Render side state.
+    ParamTimeline timeline_;
+    Connection* inputs_ = nullptr;
+    alignas(16) float values_[RenderQuantum::frames]{};
+    alignas(16) float inputMix_[RenderQuantum::frames]{};
+};

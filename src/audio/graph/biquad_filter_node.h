@@ -1,0 +1,51 @@
+#pragma once
+// BiquadFilterNode: a second-order filter with the W3C coefficient formulas. For "lowpass"
+// and "highpass" the Q is a resonance in decibels; for "bandpass" it is the linear Q.
+// `frequency` (default 350 Hz) and `Q` (default 1) are a-rate: while either is automated the
+// coefficients are computed for every frame.
+
+#include "audio/graph/audio_node.h"
+#include "audio/graph/audio_param.h"
+
+#include <optional>
+#include <string_view>
+
+enum class BiquadFilterType : std::uint8_t { lowpass, highpass, bandpass };
+
+// The type named as in the W3C text ("lowpass", ...), or nothing for another name.
+std::optional<BiquadFilterType> biquadFilterTypeFromName(std::string_view name);
+
+// Normalised coefficients (a0 divided out) of one biquad.
+struct BiquadCoefficients {
+    double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+};
+
+// The W3C coefficients for a cut-off or centre `frequency` in Hz and `q`. Any thread.
+BiquadCoefficients biquadCoefficients(BiquadFilterType type, double frequency, double q,
+                                      double sampleRate);
+
+class BiquadFilterNode final : public AudioNode {
+public:
+    explicit BiquadFilterNode(AudioGraph& graph);
+
+    BiquadFilterType type() const { return type_; }  // interface thread
+    void setType(BiquadFilterType type);              // interface thread
+    AudioParam& frequency() { return frequency_; }    // interface thread
+    AudioParam& Q() { return q_; }                    // interface thread
+
+private:
+    enum { typeMessage = 1 };
+
+    void receive(const NodeMessage& message, const RenderQuantum& quantum) override;
+    void process(const RenderQuantum& quantum) override;
+    bool finished(const RenderQuantum& quantum) const override;
+
+    BiquadFilterType type_ = BiquadFilterType::lowpass;  // interface side
+    AudioParam frequency_;
+    AudioParam q_;
+
+    // Render side.
+    BiquadFilterType renderType_ = BiquadFilterType::lowpass;
+    double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;
+    bool quiet_ = true;  // no input and the state has died away
+};

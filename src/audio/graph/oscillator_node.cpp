@@ -1,0 +1,133 @@
+#include "audio/graph/oscillator_node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+std::optional<OscillatorType> oscillatorTypeFromName(std::string_view name)
+{
+    if (name == "sine")
+        return OscillatorType::sine;
+    if (name == "square")
+        return OscillatorType::square;
+    if (name == "sawtooth")
+        return OscillatorType::sawtooth;
+    if (name == "triangle")
+        return OscillatorType::triangle;
+    return std::nullopt;
+}
+
+namespace {
+
+// Detune is bounded so that 2^(detune/1200) stays a finite float.
+constexpr float maxDetune = 153600.0f;
+
+struct WaveReader {
+    const float* more;
+    const float* fewer;
+    float fewerWeight;
+    int mask;
+
+    WaveReader(const PeriodicWave::Tables& tables, int size)
+        : more(tables.morePartials), fewer(tables.fewerPartials),
+          fewerWeight(tables.fewerWeight), mask(size - 1)
+    {
+    }
+
+    float read(double index) const
+    {
+        const int i0 = static_cast<int>(index);
+        const int i1 = (i0 + 1) & mask;
+        const float fraction = static_cast<float>(index - i0);
+        const float a = more[i0] + fraction * (more[i1] - more[i0]);
+        if (fewer == more)
+            return a;
+        const float b = fewer[i0] + fraction * (fewer[i1] - fewer[i0]);
+        return (1.0f - fewerWeight) * a + fewerWeight * b;
+    }
+};
+
+}  // namespace
+
+OscillatorNode::OscillatorNode(AudioGraph& graph, const PeriodicWaveSet& waves)
+    : AudioScheduledSourceNode(graph), waves_(waves),
+      frequency_(*this, 440.0f, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max()),
+      detune_(*this, 0.0f, -maxDetune, maxDetune), wave_(&waves.wave(OscillatorType::sine))
+{
+}
+
+void OscillatorNode::setType(OscillatorType type)
+{
+    type_ = type;
+    post({typeMessage, static_cast<double>(type), 0.0, nullptr});
+}
+
+void OscillatorNode::receive(const NodeMessage& message, const RenderQuantum& quantum)
+{
+    if (message.code == typeMessage)
+        wave_ = &waves_.wave(static_cast<OscillatorType>(static_cast<int>(message.first)));
+    else
+        AudioScheduledSourceNode::receive(message, quantum);
+}
+
+void OscillatorNode::onStart()
+{
+    readIndex_ = 0.0;
+}
+
+void OscillatorNode::process(const RenderQuantum& quantum)
+{
+    constexpr int frames = RenderQuantum::frames;
+    int begin = 0;
+    int end = 0;
+    if (!soundingFrames(quantum, begin, end)) {
+        setOutputSilent(true);
+        return;
+    }
+    const AudioParam::Block frequency = frequency_.render(quantum);
+    const AudioParam::Block detune = detune_.render(quantum);
+    const float nyquist = static_cast<float>(quantum.sampleRate / 2.0);
+    const double size = wave_->size();
+    const float rateScale = wave_->rateScale();
+
+    float* out = output();
+    std::fill(out, out + begin, 0.0f);
+    std::fill(out + end, out + frames, 0.0f);
+    double index = readIndex_;
+    auto advance = [&](float increment) {
+        index += increment;
+        if (index >= size || index < 0.0)
+            index -= std::floor(index / size) * size;
+    };
+
+    if (frequency.constant && detune.constant) {
+        float hz = frequency.first;
+        if (detune.first != 0.0f)
+            hz *= std::exp2(detune.first / 1200.0f);
+        hz = std::clamp(hz, -nyquist, nyquist);
+        const WaveReader reader(wave_->tablesFor(hz), wave_->size());
+        const float increment = hz * rateScale;
+        for (int i = begin; i < end; ++i) {
+            out[i] = reader.read(index);
+            advance(increment);
+        }
+    } else {
+        float lastHz = std::numeric_limits<float>::quiet_NaN();
+        WaveReader reader(wave_->tablesFor(0.0f), wave_->size());
+        for (int i = begin; i < end; ++i) {
+            float hz = frequency.constant ? frequency.first : frequency.values[i];
+            const float cents = detune.constant ? detune.first : detune.values[i];
+            if (cents != 0.0f)
+                hz *= std::exp2(cents / 1200.0f);
+            hz = std::clamp(hz, -nyquist, nyquist);
+            if (hz != lastHz) {
+                reader = WaveReader(wave_->tablesFor(hz), wave_->size());
+                lastHz = hz;
+            }
+            out[i] = reader.read(index);
+            advance(hz * rateScale);
+        }
+    }
+    readIndex_ = index;
+    setOutputSilent(false);
+}

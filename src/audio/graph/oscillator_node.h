@@ -1,0 +1,40 @@
+#pragma once
+// OscillatorNode: a band-limited periodic waveform ("sine", "square", "triangle",
+// "sawtooth") at frequency × 2^(detune / 1200), both a-rate params (defaults 440 Hz, 0 cents).
+// The waveform starts at phase 0 on its start frame.
+
+#include "audio/graph/audio_param.h"
+#include "audio/graph/audio_scheduled_source_node.h"
+#include "audio/graph/periodic_wave.h"
+
+#include <optional>
+#include <string_view>
+
+// The type named as in the W3C text ("sine", ...), or nothing for another name.
+std::optional<OscillatorType> oscillatorTypeFromName(std::string_view name);
+
+class OscillatorNode final : public AudioScheduledSourceNode {
+public:
+    OscillatorNode(AudioGraph& graph, const PeriodicWaveSet& waves);
+
+    OscillatorType type() const { return type_; }  // interface thread
+    void setType(OscillatorType type);              // interface thread
+    AudioParam& frequency() { return frequency_; }  // interface thread
+    AudioParam& detune() { return detune_; }        // interface thread
+
+private:
+    enum { typeMessage = firstSourceMessage };
+
+    void receive(const NodeMessage& message, const RenderQuantum& quantum) override;
+    void onStart() override;
+    void process(const RenderQuantum& quantum) override;
+
+    const PeriodicWaveSet& waves_;
+    OscillatorType type_ = OscillatorType::sine;  // interface side
+    AudioParam frequency_;
+    AudioParam detune_;
+
+    // Render side.
+    const PeriodicWave* wave_ = nullptr;
+    double readIndex_ = 0.0;  // position in the wave table
+};

@@ -1,0 +1,260 @@
+#include "audio/graph/param_timeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool isRamp(AutomationKind kind)
+{
+    return kind == AutomationKind::linearRamp || kind == AutomationKind::exponentialRamp;
+}
+
+double targetCurve(double target, double startValue, double elapsed, double timeConstant)
+{
+    if (timeConstant <= 0.0)
+        return target;
+    return target + (startValue - target) * std::exp(-elapsed / timeConstant);
+}
+
+double rampValue(AutomationKind kind, double t0, double v0, double t1, double v1, double t)
+{
+    if (t >= t1)
+        return v1;
+    if (t <= t0)
+        return v0;
+    const double fraction = (t - t0) / (t1 - t0);
+    if (kind == AutomationKind::linearRamp)
+        return v0 + (v1 - v0) * fraction;
+    // An exponential ramp from 0, or across 0, holds its start value until its end.
+    if (v0 == 0.0 || v0 * v1 < 0.0)
+        return v0;
+    return v0 * std::pow(v1 / v0, fraction);
+}
+
+// The first frame from `from` whose time n / rate is at or after `time`.
+std::int64_t firstFrameAtOrAfter(double time, double sampleRate, std::int64_t from)
+{
+    const double estimate = std::ceil(time * sampleRate);
+    if (!(estimate > static_cast<double>(from)))
+        return from;
+    auto frame = static_cast<std::int64_t>(std::min(estimate, 9.0e18));
+    while (frame > from && static_cast<double>(frame - 1) / sampleRate >= time)
+        --frame;
+    while (static_cast<double>(frame) / sampleRate < time)
+        ++frame;
+    return frame;
+}
+
+}  // namespace
+
+void ParamTimeline::setValue(float value, double now)
+{
+    intrinsic_ = value;
+    if (count_ == 0) {
+        base_ = {now, value};
+        return;
+    }
+    insert({AutomationKind::setValue, value, now, 0.0}, now);
+}
+
+bool ParamTimeline::insert(const AutomationEvent& event, double now)
+{
+    if (count_ + 2 > capacity)
+        dropPast(now);
+    // After the events at the same time, before later ones.
+    int position = 0;
+    while (position < count_ && events_[position].time <= event.time)
+        ++position;
+
+    AutomationEvent added = event;
+    bool needsStart = false;
+    if (isRamp(event.kind)) {
+        if (position == 0) {
+            // Nothing before the ramp: it runs from the value now, or is a jump when its end
+            // has already passed.
+            if (event.time <= now)
+                added.kind = AutomationKind::setValue;
+            else
+                needsStart = true;
+        } else if (events_[position - 1].kind == AutomationKind::setTarget
+                   && events_[position - 1].time <= now && now < event.time) {
+            // A ramp after a setTarget that has begun runs from where the approach is now.
+            needsStart = true;
+        }
+    }
+    const int needed = needsStart ? 2 : 1;
+    if (count_ + needed > capacity)
+        return false;
+
+    AutomationEvent start{};
+    if (needsStart)
+        start = {AutomationKind::setValue, static_cast<float>(valueAt(now)), now, 0.0};
+    std::move_backward(events_.begin() + position, events_.begin() + count_,
+                       events_.begin() + count_ + needed);
+    if (needsStart)
+        events_[position++] = start;
+    events_[position] = added;
+    count_ += needed;
+    refreshOrigins();
+    return true;
+}
+
+void ParamTimeline::cancel(double time)
+{
+    int keep = 0;
+    while (keep < count_ && events_[keep].time < time)
+        ++keep;
+    count_ = keep;
+}
+
+void ParamTimeline::refreshOrigins()
+{
+    for (int j = 0; j < count_; ++j) {
+        const AutomationEvent& event = events_[j];
+        if (j == 0) {
+            origins_[0] = base_;
+            continue;
+        }
+        const AutomationEvent& previous = events_[j - 1];
+        const Origin& before = origins_[j - 1];
+        if (isRamp(event.kind)) {
+            // A ramp starts at the event before it; a setTarget before it (not yet begun)
+            // gives way to the ramp, which starts from the value before the setTarget.
+            origins_[j] = {previous.time, previous.kind == AutomationKind::setTarget
+                                              ? before.value
+                                              : static_cast<double>(previous.value)};
+        } else {
+            const double held = previous.kind == AutomationKind::setTarget
+                ? targetCurve(previous.value, before.value, event.time - previous.time,
+                              previous.timeConstant)
+                : previous.value;
+            origins_[j] = {event.time, held};
+        }
+    }
+}
+
+double ParamTimeline::segmentValue(int next, double t) const
+{
+    if (next < count_ && isRamp(events_[next].kind)) {
+        const AutomationEvent& ramp = events_[next];
+        const Origin& origin = origins_[next];
+        return rampValue(ramp.kind, origin.time, origin.value, ramp.time, ramp.value, t);
+    }
+    if (next == 0)
+        return count_ == 0 ? intrinsic_ : base_.value;
+    const AutomationEvent& previous = events_[next - 1];
+    if (previous.kind == AutomationKind::setTarget)
+        return targetCurve(previous.value, origins_[next - 1].value, t - previous.time,
+                           previous.timeConstant);
+    return previous.value;
+}
+
+double ParamTimeline::valueAt(double t) const
+{
+    int next = 0;
+    while (next < count_ && events_[next].time <= t)
+        ++next;
+    return segmentValue(next, t);
+}
+
+void ParamTimeline::removeAt(int index)
+{
+    std::move(events_.begin() + index + 1, events_.begin() + count_, events_.begin() + index);
+    std::move(origins_.begin() + index + 1, origins_.begin() + count_, origins_.begin() + index);
+    --count_;
+}
+
+void ParamTimeline::dropPast(double now)
+{
+    // The first event matters only until the second has begun.
+    while (count_ >= 2 && events_[1].time <= now) {
+        base_ = origins_[1];
+        removeAt(0);
+    }
+    // A setTarget that has come as close to its target as a float can tell ends there.
+    if (count_ >= 1) {
+        const AutomationEvent& last = events_[count_ - 1];
+        if (last.kind == AutomationKind::setTarget && last.time <= now) {
+            const double value = valueAt(now);
+            if (std::abs(value - last.value) <= 1e-7 * std::max(1.0, std::abs(static_cast<double>(last.value)))) {
+                base_ = {now, value};
+                events_[0] = {AutomationKind::setValue, last.value, now, 0.0};
+                count_ = 1;
+                origins_[0] = base_;
+            }
+        }
+    }
+}
+
+bool ParamTimeline::render(std::int64_t startFrame, double sampleRate, float* out, int count)
+{
+    const double startTime = static_cast<double>(startFrame) / sampleRate;
+    dropPast(startTime);
+    if (count_ == 0) {
+        out[0] = intrinsic_;
+        return true;
+    }
+    const AutomationEvent& last = events_[count_ - 1];
+    if (last.time <= startTime && last.kind != AutomationKind::setTarget) {
+        out[0] = last.value;
+        return true;
+    }
+    if (count_ == 1 && events_[0].time > static_cast<double>(startFrame + count - 1) / sampleRate
+        && !isRamp(events_[0].kind)) {
+        out[0] = static_cast<float>(segmentValue(0, startTime));
+        return true;
+    }
+
+    int next = 0;
+    int n = 0;
+    while (n < count) {
+        const std::int64_t frame = startFrame + n;
+        const double t = static_cast<double>(frame) / sampleRate;
+        while (next < count_ && events_[next].time <= t)
+            ++next;
+        // The segment lasts until the next event's time (a ramp runs up to its end).
+        int end = count;
+        if (next < count_) {
+            const std::int64_t boundary =
+                firstFrameAtOrAfter(events_[next].time, sampleRate, frame + 1);
+            end = static_cast<int>(std::min<std::int64_t>(boundary - startFrame, count));
+        }
+
+        double value = segmentValue(next, t);
+        // Within a segment each curve steps by a constant: added, multiplied, or decayed.
+        if (next < count_ && isRamp(events_[next].kind)) {
+            const AutomationEvent& ramp = events_[next];
+            const Origin& origin = origins_[next];
+            const double length = ramp.time - origin.time;
+            if (ramp.kind == AutomationKind::linearRamp) {
+                const double slope = (ramp.value - origin.value) / length;
+                for (int i = n; i < end; ++i) {
+                    const double ti = static_cast<double>(startFrame + i) / sampleRate;
+                    out[i] = static_cast<float>(origin.value + slope * (ti - origin.time));
+                }
+            } else if (origin.value == 0.0 || origin.value * ramp.value < 0.0) {
+                std::fill(out + n, out + end, static_cast<float>(origin.value));
+            } else {
+                const double factor =
+                    std::pow(ramp.value / origin.value, 1.0 / (length * sampleRate));
+                for (int i = n; i < end; ++i) {
+                    out[i] = static_cast<float>(value);
+                    value *= factor;
+                }
+            }
+        } else if (next > 0 && events_[next - 1].kind == AutomationKind::setTarget
+                   && events_[next - 1].timeConstant > 0.0) {
+            const double target = events_[next - 1].value;
+            const double decay = std::exp(-1.0 / (events_[next - 1].timeConstant * sampleRate));
+            for (int i = n; i < end; ++i) {
+                out[i] = static_cast<float>(value);
+                value = target + (value - target) * decay;
+            }
+        } else {
+            std::fill(out + n, out + end, static_cast<float>(value));
+        }
+        n = end;
+    }
+    return false;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The automation timeline of one AudioParam, as the W3C Web Audio API defines it: events
+// sorted by time, each ramp running from the event before it, setTarget approaching its
+// target exponentially, equal times kept in the order they were added. Lives on the render
+// side: fixed capacity, no allocation, and events that can no longer matter are dropped as
+// rendering passes them. Render thread only (tests drive it directly).
+
+#include <array>
+#include <cstdint>
+
+enum class AutomationKind : std::uint8_t { setValue, linearRamp, exponentialRamp, setTarget };
+
+struct AutomationEvent {
+    AutomationKind kind = AutomationKind::setValue;
+    float value = 0.0f;     // the value set, the ramp's end value, or setTarget's target
+    double time = 0.0;      // seconds: when it is set, when the ramp ends, or when setTarget begins
+    double timeConstant = 0.0;  // setTarget only
+};
+
+class ParamTimeline {
+public:
+    static constexpr int capacity = 16;
+
+    explicit ParamTimeline(float intrinsicValue)
+        : intrinsic_(intrinsicValue), base_{0.0, intrinsicValue}
+    {
+    }
+
+    // The value the param has when no event applies (its `value` attribute).
+    float intrinsicValue() const { return intrinsic_; }
+    // Sets the intrinsic value; with events scheduled this also sets the value from `now` on.
+    void setValue(float value, double now);
+
+    // Adds an event; `now` is the context time at which the call takes effect (a ramp with no
+    // event before it starts there). Returns false, dropping the event, when the timeline is
+    // full of events still to come.
+    bool insert(const AutomationEvent& event, double now);
+    // Removes every event at or after `time` (a ramp whose end is at or after it included).
+    void cancel(double time);
+
+    // The value at time t (seconds), without changing anything.
+    double valueAt(double t) const;
+
+    // Writes the values of `count` frames from `startFrame` into `out` and drops events that
+    // are past. Returns true when the value is constant over the frames: then only out[0] is
+    // written.
+    bool render(std::int64_t startFrame, double sampleRate, float* out, int count);
+
+    bool empty() const { return count_ == 0; }
+    int eventCount() const { return count_; }
+
+private:
+    // Where the curve before an event comes from: a ramp's start point, or the value just
+    // before a setTarget begins.
+    struct Origin {
+        double time = 0.0;
+        double value = 0.0;
+    };
+
+    double segmentValue(int next, double t) const;
+    void refreshOrigins();
+    void dropPast(double now);
+    void removeAt(int index);
+
+    float intrinsic_;
+    Origin base_{};  // origin of events_[0]
+    std::array<AutomationEvent, capacity> events_{};
+    std::array<Origin, capacity> origins_{};
+    int count_ = 0;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// Band-limited wave tables for the oscillator's basic waveforms, built as the W3C text
+// describes (and as browsers do): for every third of an octave, a table holding only the
+// partials that stay below Nyquist at that pitch; a tone reads the two tables around its
+// frequency and blends them. Tables are built on the interface thread and read-only after.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+enum class OscillatorType : std::uint8_t { sine, square, sawtooth, triangle };
+
+class PeriodicWave {
+public:
+    PeriodicWave(OscillatorType type, double sampleRate);
+
+    // The two tables for a fundamental frequency and the blend between them.
+    struct Tables {
+        const float* morePartials = nullptr;
+        const float* fewerPartials = nullptr;  // the same table when the ranges share one
+        float fewerWeight = 0.0f;  // 0: only morePartials, 1: only fewerPartials
+    };
+    Tables tablesFor(float frequency) const;  // any thread
+
+    int size() const { return size_; }
+    // Table positions per second of tone per Hz (size / sampleRate).
+    float rateScale() const { return rateScale_; }
+
+private:
+    int size_;
+    int rangeCount_;
+    float lowestFundamental_;
+    float rateScale_;
+    std::vector<float> tables_;            // the distinct tables, size_ samples each
+    std::vector<std::size_t> rangeStart_;  // where each range's table starts in tables_
+};
+
+// The four basic waves of one sample rate.
+class PeriodicWaveSet {
+public:
+    explicit PeriodicWaveSet(double sampleRate);
+    const PeriodicWave& wave(OscillatorType type) const
+    {
+        return waves_[static_cast<int>(type)];
+    }
+
+private:
+    std::array<PeriodicWave, 4> waves_;
+};
