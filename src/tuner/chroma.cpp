@@ -31,7 +31,7 @@ Chroma chromaFromSpectrum(std::span<const float> decibels, double sampleRate, in
         const double hz = (k + peakOffset(decibels, k)) * binWidth;
         const double amplitude = std::pow(10.0, (level - top) / 20);  // 1 for the loudest
         const double power = amplitude * amplitude;
-        chroma[pitchClass(roundHalfUp(hzToMidi(hz, a4)))] += hz >= 1000 ? 0.6 * power : power;
+        chroma[pitchClass(roundedInt(hzToMidi(hz, a4)))] += hz >= 1000 ? 0.6 * power : power;
     }
 
     double sum = 0;

@@ -2,13 +2,6 @@
 
 #include <cmath>
 
-int roundHalfUp(double x)
-{
-    const double whole = std::floor(x);
-    // x - floor(x) is exact, so a half is recognised as a half.
-    return static_cast<int>(whole) + (x - whole >= 0.5 ? 1 : 0);
-}
-
 int pitchClass(int semitones)
 {
     return (semitones % 12 + 12) % 12;
@@ -48,8 +41,8 @@ NearestNote nearestNote(double hz, double a4)
     NearestNote note;
     note.hz = hz;
     note.midi = hzToMidi(hz, a4);
-    note.nearest = roundHalfUp(note.midi);
-    note.cents = roundHalfUp((note.midi - note.nearest) * 100);
+    note.nearest = roundedInt(note.midi);
+    note.cents = roundedInt((note.midi - note.nearest) * 100);
     note.name = noteNames[pitchClass(note.nearest)];
     note.octave = octaveOf(note.nearest);
     return note;

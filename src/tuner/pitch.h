@@ -3,6 +3,9 @@
 // and cents. MIDI 69 is A4 and MIDI 60 is C4. Notes are always named with sharps.
 // Pure functions; any thread. Frequencies are positive, in Hz.
 
+#include "rhythm/round.h"
+
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -13,8 +16,13 @@
 inline constexpr std::array<std::string_view, 12> noteNames{
     "C", "C♯", "D", "D♯", "E", "F", "F♯", "G", "G♯", "A", "A♯", "B"};
 
-// To the nearest whole number, halves towards +infinity (2.5 -> 3, -2.5 -> -2).
-int roundHalfUp(double x);
+// x rounded by the program's rule (halves up) to an int; out-of-range values stop at its ends
+// and NaN gives 0.
+inline int roundedInt(double x)
+{
+    const double rounded = roundHalfUp(x);
+    return rounded == rounded ? static_cast<int>(std::clamp(rounded, -2147483648.0, 2147483647.0)) : 0;
+}
 
 // The pitch class of a whole number of semitones: its non-negative remainder mod 12.
 int pitchClass(int semitones);

@@ -6,16 +6,6 @@
 
 namespace {
 
-TEST(Rounding, HalvesGoTowardsPlusInfinity)
-{
-    EXPECT_EQ(roundHalfUp(2.5), 3);
-    EXPECT_EQ(roundHalfUp(-2.5), -2);
-    EXPECT_EQ(roundHalfUp(-0.5), 0);
-    EXPECT_EQ(roundHalfUp(-2.6), -3);
-    EXPECT_EQ(roundHalfUp(0.49999999999999994), 0);
-    EXPECT_EQ(roundHalfUp(-50.0), -50);
-}
-
 TEST(PitchClass, NegativeNumbersFoldTheRightWay)
 {
     EXPECT_EQ(pitchClass(-5), 7);
