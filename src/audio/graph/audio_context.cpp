@@ -111,6 +111,11 @@ std::shared_ptr<AnalyserNode> AudioContext::createAnalyser()
     return create<AnalyserNode>();
 }
 
+std::shared_ptr<PeakLimiterNode> AudioContext::createPeakLimiter()
+{
+    return create<PeakLimiterNode>();
+}
+
 std::shared_ptr<AudioBuffer> AudioContext::createBuffer(std::size_t length, double sampleRate)
 {
     return std::make_shared<AudioBuffer>(length, sampleRate);

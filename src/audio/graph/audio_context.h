@@ -18,6 +18,7 @@
 #include "audio/graph/dynamics_compressor_node.h"
 #include "audio/graph/gain_node.h"
 #include "audio/graph/oscillator_node.h"
+#include "audio/graph/peak_limiter_node.h"
 
 #include <cstdint>
 #include <memory>
@@ -70,6 +71,7 @@ public:
     std::shared_ptr<AudioBufferSourceNode> createBufferSource();
     std::shared_ptr<DynamicsCompressorNode> createDynamicsCompressor();
     std::shared_ptr<AnalyserNode> createAnalyser();
+    std::shared_ptr<PeakLimiterNode> createPeakLimiter();
     // A one-channel buffer of `length` zero samples. Interface thread.
     std::shared_ptr<AudioBuffer> createBuffer(std::size_t length, double sampleRate);
 

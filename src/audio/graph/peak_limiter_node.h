@@ -1,0 +1,54 @@
+#pragma once
+// PeakLimiterNode: the last stage before the output. Samples at or below the threshold pass
+// unchanged, only delayed by the look-ahead; a louder peak is met by a gain that has glided
+// down to bring it exactly to the threshold by the time it leaves, and recovers slowly
+// afterwards. So no sample reaches the device above full scale and nothing is clipped.
+
+#include "audio/graph/audio_node.h"
+
+#include <array>
+#include <cstdint>
+
+class PeakLimiterNode final : public AudioNode {
+public:
+    // The highest level that leaves the limiter (about -0.45 dB of full scale).
+    static constexpr double threshold = 0.95;
+    // Seconds over which the gain glides down before a peak.
+    static constexpr double lookAhead = 0.002;
+    // Time constant in seconds of the gain's recovery after a peak.
+    static constexpr double recovery = 0.06;
+
+    explicit PeakLimiterNode(AudioGraph& graph);
+
+    // Seconds by which the output lags the input. Any thread.
+    double latency() const;
+
+private:
+    void process(const RenderQuantum& quantum) override;
+    bool finished(const RenderQuantum& quantum) const override;
+    void limit(float input, float& output);
+
+    static constexpr int capacity = 1024;  // a power of two above the look-ahead at 192 kHz
+
+    const int window_;  // look-ahead in frames; the output lags by window_ - 1 frames
+    const double recoveryRate_;
+
+    // Render side.
+    std::array<float, capacity> delay_{};
+    int delayWrite_ = 0;
+    // The smallest gain any sample of the window needs: a queue of (frame, gain) pairs
+    // with rising gains, oldest first.
+    std::array<std::int64_t, capacity> minFrame_{};
+    std::array<double, capacity> minGain_{};
+    int minHead_ = 0;
+    int minCount_ = 0;
+    std::int64_t frame_ = 0;
+    double held_ = 1.0;  // the needed gain with its slow recovery
+    // The last window_ held gains, averaged into the applied gain.
+    std::array<double, capacity> recent_{};
+    int recentWrite_ = 0;
+    double recentSum_;
+    int recentBelowOne_ = 0;  // held gains below 1 in recent_
+    int silentFrames_ = 0;
+    bool quiet_ = true;
+};
