@@ -1,0 +1,131 @@
+#pragma once
+// The AudioEngine, the one owner of sound. It opens the audio output on first use and keeps
+// the master bus: every voice feeds the master gain, then a compressor (threshold -6 dB,
+// ratio 4), then a peak limiter, then the output. The drone joins at the limiter, past the
+// master volume and the compressor. The limiter keeps the loudest moments (drum syllables
+// landing on tala strokes) within full scale instead of letting the device clip them, and
+// leaves everything quieter untouched.
+//
+// Playback is a look-ahead scheduler: every tick (20 ms) `pump` pulls the planner's events up
+// to 0.15 s ahead of the audio clock and hands each to its voice, which schedules it at its
+// exact time. The engine remembers what it sounded, so `now` can tell what the listener hears.
+//
+// Everything here runs on the interface thread. The tick timer's thread only posts ticks.
+
+#include "audio/engine/mix_patch.h"
+#include "audio/engine/tick_timer.h"
+#include "audio/engine/wake_lock.h"
+#include "audio/graph/audio_context.h"
+#include "audio/voices/drone.h"
+#include "rhythm/planner.h"
+#include "rhythm/song.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+// What the listener hears now; each member is the latest event of its kind, or nothing.
+struct NowSnapshot {
+    std::optional<PlayEvent> beat;  // the latest "beat" or "count"
+    std::optional<PlayEvent> tick;  // the latest "beat", "count" or "sub"
+    std::optional<PlayEvent> poly;  // the latest "poly"
+    std::optional<PlayEvent> bol;   // the latest event with a syllable (a rest "-" too)
+};
+
+struct EngineEvents {
+    std::function<void()> onEnd;  // playback ended by itself (the song ran out)
+};
+
+class AudioEngine {
+public:
+    // Opens the audio context; nothing when it cannot be opened.
+    using ContextFactory = std::function<std::unique_ptr<AudioContext>()>;
+
+    // Opens nothing yet. An `intervalMs` of 0 starts no tick timer: the owner calls `pump`
+    // itself (offline renders). Without a factory the system's output is opened, or the null
+    // output on a machine without sound. Interface thread.
+    explicit AudioEngine(EngineEvents events = {}, double lookahead = 0.15, int intervalMs = 20,
+                         ContextFactory openContext = {});
+    ~AudioEngine();  // interface thread
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    // The audio context, opened with the master bus on first use and resumed when it is not
+    // running; nothing when it cannot be opened. Interface thread.
+    AudioContext* ensure();
+    // Lays the patch over the mix; a new volume reaches the master gain at once. Interface
+    // thread.
+    void setMix(const MixPatch& patch);
+    const Mix& mix() const { return mix_; }  // interface thread
+
+    // Replaces whatever plays (silently) with `song` from `startSection`, the first beat 0.1 s
+    // from now. False, with nothing started, when the audio context cannot be opened.
+    // Interface thread.
+    bool play(const Song& song, int startSection = 0);
+    // The edited song being played, heard from the next beat planned. Interface thread.
+    void update(const Song& song);
+    // Moves playback to the first beat of section `index`. Interface thread.
+    void jumpTo(int index);
+    // What the listener hears now, corrected for the output's latency. Interface thread.
+    NowSnapshot now() const;
+    // Ends playback; `notify` calls onEnd if something was playing. Sounds already scheduled
+    // ring on. Interface thread.
+    void stop(bool notify = true);
+    bool running() const { return running_; }  // interface thread
+
+    // One tick of the scheduler. The tick timer calls it; offline renders call it themselves.
+    // Interface thread.
+    void pump();
+    // Events handed to the voices, muted ones included, in time order. Interface thread.
+    const std::deque<PlayEvent>& recent() const { return recent_; }
+    // Seconds from the audio clock to the listener: the device's latency and the master
+    // bus's look-ahead. Interface thread.
+    double outputDelay() const;
+    // The master gain, where every voice of the engine connects (none before `ensure`).
+    // Interface thread.
+    GainNode* masterGain() const { return out_.get(); }
+
+    // Three clicks of `soundId` at accents 3, 2 and 1. Interface thread.
+    void preview(std::string_view soundId);
+    // One syllable on the tabla (`drum` "tabla") or the mridangam (any other drum).
+    // Interface thread.
+    void previewBol(std::string_view drum, std::string_view bol);
+    // Three strokes of a tala-beat instrument at levels 3, 2 and 1. Interface thread.
+    void previewBeat(std::string_view instrumentId);
+
+    // (Re)starts the drone with the mix's drone settings and Sa. Interface thread.
+    void startDrone();
+    // Fades the drone out slowly. Interface thread.
+    void stopDrone();
+    // Whether the drone sounds. Interface thread.
+    bool droneRunning() const;
+    // Glides the drone to `volume` (ignored while it is off). Interface thread.
+    void setDroneVolume(double volume);
+    // The drone once made. An offline render, which has no event loop, plucks its tanpura
+    // through it. Interface thread.
+    Drone* drone() const { return droneNode_.get(); }
+
+private:
+    void sound(const PlayEvent& event);
+    void keepAwake(bool on);
+
+    EngineEvents events_;
+    const double lookahead_;
+    const int intervalMs_;
+    ContextFactory openContext_;
+
+    std::unique_ptr<AudioContext> ctx_;
+    std::shared_ptr<GainNode> out_;
+    std::shared_ptr<DynamicsCompressorNode> compressor_;
+    std::shared_ptr<PeakLimiterNode> limiter_;
+    std::unique_ptr<TickTimer> timer_;
+    std::optional<Planner> planner_;
+    std::deque<PlayEvent> recent_;
+    WakeLock wake_;
+    std::unique_ptr<Drone> droneNode_;
+    Mix mix_;
+    bool running_ = false;
+    Song song_;
+};

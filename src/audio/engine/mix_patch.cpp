@@ -1,0 +1,30 @@
+#include "audio/engine/mix_patch.h"
+
+namespace {
+
+template <typename T>
+void layOver(T& member, const std::optional<T>& given)
+{
+    if (given)
+        member = *given;
+}
+
+}  // namespace
+
+Mix patched(Mix mix, const MixPatch& patch)
+{
+    layOver(mix.sound, patch.sound);
+    layOver(mix.polySound, patch.polySound);
+    layOver(mix.volume, patch.volume);
+    layOver(mix.beat, patch.beat);
+    layOver(mix.sub, patch.sub);
+    layOver(mix.poly, patch.poly);
+    layOver(mix.drums, patch.drums);
+    layOver(mix.clicksWithDrums, patch.clicksWithDrums);
+    layOver(mix.sa, patch.sa);
+    layOver(mix.flash, patch.flash);
+    layOver(mix.carnaticBeat, patch.carnaticBeat);
+    layOver(mix.hindustaniBeat, patch.hindustaniBeat);
+    layOver(mix.drone, patch.drone);
+    return mix;
+}
