@@ -1,4 +1,4 @@
-// Planner speed (Part 1.2): planning throughput for a dense rhythm, and the cost of planning a
+// Planner speed: planning throughput for a dense rhythm, and the cost of planning a
 // beat after 24 hours of playback against the first minute (it must not grow: the planner
 // keeps one beat's events and nothing that lengthens with the playback).
 //

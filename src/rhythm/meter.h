@@ -1,5 +1,5 @@
 #pragma once
-// Western meters (Part 1.1): the default grouping, the grouping parser, the meter builder and
+// Western meters: the default grouping, the grouping parser, the meter builder and
 // the two descriptions the Metronome screen reads back from a rhythm.
 
 #include <optional>

@@ -1,5 +1,5 @@
 #pragma once
-// The Planner (Part 1.2): expands a Song into time-ordered PlayEvents, one beat at a time and
+// The Planner: expands a Song into time-ordered PlayEvents, one beat at a time and
 // only as far as asked. It knows nothing of audio: it is given a start time in seconds on the
 // audio clock and counts on from there. One planner per playback; interface thread only.
 //

@@ -1,5 +1,5 @@
 #pragma once
-// The Rhythm and Beat records (Part 1.1): a bar written out as beats, each with its length in
+// The Rhythm and Beat records: a bar written out as beats, each with its length in
 // units, its subdivisions and accents. Records are plain values; edits build a changed copy.
 // Also the three small queries that every reader of a rhythm needs.
 
@@ -35,11 +35,11 @@ struct BolLayer {
     bool on = false;
     std::vector<std::string> bols;      // the cycle; "-" is a rest
     double ratio = 1;                   // syllables per unit, positive
-    double volume = 0.9;                // written by Part 3.2; playback uses the Mix instead
+    double volume = 0.9;                // written as 0.9 by the Hindustani builder; playback uses the Mix instead
 };
 
 struct Rhythm {
-    std::string name;                    // "7/8" for meters; tala names from Parts 3.1, 3.2
+    std::string name;                    // "7/8" for meters; tala names from the tala builders
     std::string family = "western";      // "western", "carnatic" or "hindustani"
     int num = 4;
     int den = 4;

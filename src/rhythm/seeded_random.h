@@ -1,12 +1,12 @@
 #pragma once
-// The seeded generator of the random silent beats (Part 1.2): a 32-bit xorshift, so that a
+// The seeded generator of the random silent beats: a 32-bit xorshift, so that a
 // playback with the same seed silences the same beats.
 
 #include <cstdint>
 
 class SeededRandom {
 public:
-    // The seed reduced to 32 bits; 0 becomes 1 (xorshift would stay at 0 for ever).
+    // The seed value reduced to 32 bits; 0 becomes 1 (xorshift would stay at 0 for ever).
     explicit SeededRandom(std::int64_t seed);
 
     // The next number, strictly between 0 and 1.

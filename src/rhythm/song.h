@@ -1,5 +1,5 @@
 #pragma once
-// The Song, Section, Automation and PlayEvent records (Part 1.2), and the pure functions on
+// The Song, Section, Automation and PlayEvent records, and the pure functions on
 // songs: record ids, the default automation, the tempo ramp, the duration and the live song.
 
 #include <cstdint>
@@ -64,7 +64,7 @@ struct PlayEvent {
     double time = 0;          // audio-clock seconds
     EventKind kind = EventKind::Beat;
     int accent = 0;
-    std::int64_t sub = 0;     // see Part 1.2: subdivision, -1, syllable number or poly click
+    std::int64_t sub = 0;     // subdivision, -1, syllable number or poly click
     bool muted = false;
     std::optional<std::string> bol;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The subdivision patterns (table `subdivisions`, Part 1.1) and how a pattern is applied.
+// The subdivision patterns (table `subdivisions`) and how a pattern is applied.
 
 #include <string>
 #include <vector>

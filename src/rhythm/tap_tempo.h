@@ -1,5 +1,5 @@
 #pragma once
-// Tap tempo (Part 1.1): a tempo from the last few taps of the tap button.
+// Tap tempo: a tempo from the last few taps of the tap button.
 
 #include <optional>
 #include <vector>

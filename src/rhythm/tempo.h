@@ -1,5 +1,5 @@
 #pragma once
-// Tempo words and the tempo clamp (Part 1.1): the marking buttons, the Italian terms, the
+// Tempo words and the tempo clamp: the marking buttons, the Italian terms, the
 // Indian speed (laya) names, and the clamp every user-set tempo passes through.
 
 #include <string>

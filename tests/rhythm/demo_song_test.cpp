@@ -4,7 +4,7 @@
 
 namespace {
 
-// The demonstration song of Part 5.1, built here from its table.
+// The demonstration song, built here from its table.
 Song demoSong() {
     const Rhythm fourFour = buildMeter(4, 4);
     Song song;
