@@ -9,13 +9,13 @@
 
 namespace {
 
-constexpr std::array<Partial, 5> namSet{{{1, 0.7, 0.9}, {2, 0.8, 0.7}, {3, 0.5, 0.5},
+constexpr std::array<SinePartial, 5> namSet{{{1, 0.7, 0.9}, {2, 0.8, 0.7}, {3, 0.5, 0.5},
                                          {4, 0.3, 0.35}, {5, 0.15, 0.25}}};
-constexpr std::array<Partial, 2> dinSet{{{1, 1, 0.7}, {2, 0.2, 0.25}}};
-constexpr std::array<Partial, 4> chapuSet{{{2, 0.3, 0.3}, {3, 0.6, 0.6}, {4, 0.9, 0.8},
+constexpr std::array<SinePartial, 2> dinSet{{{1, 1, 0.7}, {2, 0.2, 0.25}}};
+constexpr std::array<SinePartial, 4> chapuSet{{{2, 0.3, 0.3}, {3, 0.6, 0.6}, {4, 0.9, 0.8},
                                            {5, 0.3, 0.4}}};
-constexpr std::array<Partial, 3> taSet{{{1, 0.5, 0.05}, {2, 0.5, 0.05}, {3, 0.4, 0.04}}};
-constexpr std::array<Partial, 2> thomSet{{{1, 1, 0.45}, {1.6, 0.25, 0.2}}};
+constexpr std::array<SinePartial, 3> taSet{{{1, 0.5, 0.05}, {2, 0.5, 0.05}, {3, 0.4, 0.04}}};
+constexpr std::array<SinePartial, 2> thomSet{{{1, 1, 0.45}, {1.6, 0.25, 0.2}}};
 
 enum class Stroke { nam, din, chapu, thom, dheem, damped, ta };
 

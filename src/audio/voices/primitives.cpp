@@ -84,11 +84,11 @@ void playNoise(AudioContext& ctx, AudioNode& destination, double t, double peak,
 }
 
 void playPartials(AudioContext& ctx, AudioNode& destination, double t, double f,
-                  std::span<const Partial> partials, double level, double bend)
+                  std::span<const SinePartial> partials, double level, double bend)
 {
     if (!std::isfinite(t))
         return;
-    for (const Partial& partial : partials) {
+    for (const SinePartial& partial : partials) {
         const double u = f * partial.multiple;
         auto osc = ctx.createOscillator();
         AudioParam& frequency = osc->frequency();

@@ -11,7 +11,7 @@
 
 // One sine partial of a drum head or bell: a multiple of the base frequency, its amplitude
 // relative to the stroke's level, and how long it rings in seconds.
-struct Partial {
+struct SinePartial {
     double multiple = 1.0;
     double amplitude = 1.0;
     double duration = 0.1;
@@ -41,4 +41,4 @@ void playNoise(AudioContext& ctx, AudioNode& destination, double t, double peak,
 // its duration, 1 ms attack). A bend b glides each partial from (1 - 0.25 b) up to (1 + b)
 // times its frequency at 0.12 s and back to it at 0.35 s. Interface thread.
 void playPartials(AudioContext& ctx, AudioNode& destination, double t, double f,
-                  std::span<const Partial> partials, double level, double bend = 0.0);
+                  std::span<const SinePartial> partials, double level, double bend = 0.0);

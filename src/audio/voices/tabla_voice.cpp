@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr std::array<Partial, 5> openSet{{{1, 1, 0.55}, {2, 0.6, 0.4}, {3, 0.4, 0.3},
+constexpr std::array<SinePartial, 5> openSet{{{1, 1, 0.55}, {2, 0.6, 0.4}, {3, 0.4, 0.3},
                                           {4, 0.25, 0.2}, {5, 0.15, 0.15}}};
-constexpr std::array<Partial, 3> resonantSet{{{1, 1, 0.5}, {2, 0.18, 0.15}, {3, 0.08, 0.1}}};
-constexpr std::array<Partial, 3> closedSet{{{1, 0.6, 0.06}, {2, 0.4, 0.05}, {3, 0.3, 0.04}}};
-constexpr std::array<Partial, 3> bassSet{{{1, 1, 0.6}, {1.5, 0.3, 0.25}, {2.2, 0.15, 0.15}}};
+constexpr std::array<SinePartial, 3> resonantSet{{{1, 1, 0.5}, {2, 0.18, 0.15}, {3, 0.08, 0.1}}};
+constexpr std::array<SinePartial, 3> closedSet{{{1, 0.6, 0.06}, {2, 0.4, 0.05}, {3, 0.3, 0.04}}};
+constexpr std::array<SinePartial, 3> bassSet{{{1, 1, 0.6}, {1.5, 0.3, 0.25}, {2.2, 0.15, 0.15}}};
 
 // What a syllable plays: the right-hand stroke, and the left-hand bass at a fraction of the
 // scaled gain (0: none).

@@ -47,7 +47,7 @@ void playGhatam(AudioContext& ctx, AudioNode& destination, double t, int level, 
         playNoise(ctx, destination, t, 0.2 * g, 0.03, lowpass, 600);
     }
     const double d = level == 1 ? 0.04 : 0.12;
-    const std::array<Partial, 2> tone{{{1, 1, d}, {2.3, 0.4, 0.06}}};
+    const std::array<SinePartial, 2> tone{{{1, 1, d}, {2.3, 0.4, 0.06}}};
     playPartials(ctx, destination, t, 1.5 * f, tone, level == 1 ? 0.35 * g : 0.6 * g);
     playNoise(ctx, destination, t, 0.25 * g, 0.02, bandpass, 3500, 2);
 }
@@ -60,10 +60,10 @@ void playKanjira(AudioContext& ctx, AudioNode& destination, double t, int level,
         return;
     }
     if (level == 3) {
-        constexpr std::array<Partial, 2> bass{{{1, 1, 0.4}, {1.6, 0.3, 0.2}}};
+        constexpr std::array<SinePartial, 2> bass{{{1, 1, 0.4}, {1.6, 0.3, 0.2}}};
         playPartials(ctx, destination, t, f / 2, bass, 0.8 * g, 0.25);
     } else {
-        constexpr std::array<Partial, 2> ring{{{1, 1, 0.15}, {2, 0.3, 0.1}}};
+        constexpr std::array<SinePartial, 2> ring{{{1, 1, 0.15}, {2, 0.3, 0.1}}};
         playPartials(ctx, destination, t, f, ring, 0.5 * g);
     }
     playJingles(ctx, destination, t, g);
@@ -73,14 +73,14 @@ void playPakhawaj(AudioContext& ctx, AudioNode& destination, double t, int level
                   double g)
 {
     if (level == 1) {
-        constexpr std::array<Partial, 2> closed{{{1, 0.6, 0.06}, {2, 0.5, 0.05}}};
+        constexpr std::array<SinePartial, 2> closed{{{1, 0.6, 0.06}, {2, 0.5, 0.05}}};
         playPartials(ctx, destination, t, f / 2, closed, 0.5 * g);
         return;
     }
-    constexpr std::array<Partial, 3> open{{{1, 1, 0.5}, {2, 0.5, 0.35}, {3, 0.3, 0.25}}};
+    constexpr std::array<SinePartial, 3> open{{{1, 1, 0.5}, {2, 0.5, 0.35}, {3, 0.3, 0.25}}};
     playPartials(ctx, destination, t, f / 2, open, 0.55 * g);
     if (level == 3) {
-        constexpr std::array<Partial, 2> deep{{{1, 1, 0.7}, {1.5, 0.3, 0.3}}};
+        constexpr std::array<SinePartial, 2> deep{{{1, 1, 0.7}, {1.5, 0.3, 0.3}}};
         playPartials(ctx, destination, t, f / 4, deep, 0.9 * g, 0.12);
     }
 }
@@ -89,11 +89,11 @@ void playDholak(AudioContext& ctx, AudioNode& destination, double t, int level, 
                 double g)
 {
     if (level == 3) {
-        constexpr std::array<Partial, 2> bass{{{1, 1, 0.45}, {1.6, 0.25, 0.2}}};
+        constexpr std::array<SinePartial, 2> bass{{{1, 1, 0.45}, {1.6, 0.25, 0.2}}};
         playPartials(ctx, destination, t, f / 3, bass, 0.9 * g, 0.3);
     }
     const double d = level == 1 ? 0.05 : 0.1;
-    const std::array<Partial, 2> skin{{{1, 0.6, d}, {2.2, 0.4, 0.06}}};
+    const std::array<SinePartial, 2> skin{{{1, 0.6, d}, {2.2, 0.4, 0.06}}};
     playPartials(ctx, destination, t, 1.2 * f, skin, level == 1 ? 0.4 * g : 0.6 * g);
     playNoise(ctx, destination, t, 0.25 * g, 0.03, bandpass, 2800, 1.5);
 }

@@ -1,0 +1,256 @@
+// taktra-render: renders one of the program's sounds offline into a mono WAV file and prints
+// its peak and RMS. A developer tool for listening to and inspecting the voices; each mode is
+// one function, so that new modes are one more row in `modes`.
+
+#include "audio/graph/offline_audio_context.h"
+#include "audio/mix.h"
+#include "audio/voices/bol.h"
+#include "audio/voices/click_voice.h"
+#include "audio/voices/count_in_voice.h"
+#include "audio/voices/drone.h"
+#include "audio/voices/mridangam_voice.h"
+#include "audio/voices/tabla_voice.h"
+#include "audio/voices/tala_beat_voice.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What every mode shares: the sample rate, Sa and when the sound starts.
+struct RenderOptions {
+    double sampleRate = 48000;
+    double sa = defaultMix.sa;
+    bool floatSamples = false;
+};
+
+// Strokes start a little after 0 and are rendered long enough for the longest to ring out.
+constexpr double strokeStart = 0.05;
+constexpr double strokeSeconds = 1.5;
+
+using Arguments = std::vector<std::string>;
+using Samples = std::vector<float>;
+
+std::optional<int> toInt(const std::string& text)
+{
+    try {
+        std::size_t used = 0;
+        const int value = std::stoi(text, &used);
+        return used == text.size() ? std::optional(value) : std::nullopt;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<double> toDouble(const std::string& text)
+{
+    try {
+        std::size_t used = 0;
+        const double value = std::stod(text, &used);
+        return used == text.size() && std::isfinite(value) ? std::optional(value) : std::nullopt;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// Renders one stroke scheduled by `play` at strokeStart.
+Samples renderStroke(const RenderOptions& options,
+                     const std::function<void(AudioContext&, AudioNode&)>& play)
+{
+    OfflineAudioContext ctx(options.sampleRate);
+    play(ctx, ctx.destination());
+    return ctx.render(static_cast<std::size_t>(strokeSeconds * options.sampleRate));
+}
+
+// click <sound id> <accent 1..3>
+std::optional<Samples> renderClick(const RenderOptions& options, const Arguments& args)
+{
+    const auto accent = args.size() == 2 ? toInt(args[1]) : std::nullopt;
+    if (!accent || std::ranges::find(clickSounds, args[0], &ClickSound::id) == clickSounds.end())
+        return std::nullopt;
+    return renderStroke(options, [&](AudioContext& ctx, AudioNode& out) {
+        playClick(ctx, out, args[0], strokeStart, *accent, 1.0);
+    });
+}
+
+// count-in <accent>
+std::optional<Samples> renderCountIn(const RenderOptions& options, const Arguments& args)
+{
+    const auto accent = args.size() == 1 ? toInt(args[0]) : std::nullopt;
+    if (!accent)
+        return std::nullopt;
+    return renderStroke(options, [&](AudioContext& ctx, AudioNode& out) {
+        playCountIn(ctx, out, strokeStart, *accent, defaultMix.beat);
+    });
+}
+
+// tabla|mridangam <bol> [accent]
+template <auto playBol>
+std::optional<Samples> renderBol(const RenderOptions& options, const Arguments& args)
+{
+    const auto accent = args.size() == 2 ? toInt(args[1]) : std::optional(2);
+    if (args.empty() || args.size() > 2 || !accent)
+        return std::nullopt;
+    return renderStroke(options, [&](AudioContext& ctx, AudioNode& out) {
+        playBol(ctx, out, args[0], strokeStart, foldToSaOctave(options.sa), defaultMix.drums,
+                *accent);
+    });
+}
+
+// tala-beat <instrument id> <level>
+std::optional<Samples> renderTalaBeat(const RenderOptions& options, const Arguments& args)
+{
+    const auto level = args.size() == 2 ? toInt(args[1]) : std::nullopt;
+    if (!level
+        || std::ranges::find(talaInstruments, args[0], &TalaInstrument::id) == talaInstruments.end())
+        return std::nullopt;
+    return renderStroke(options, [&](AudioContext& ctx, AudioNode& out) {
+        playTalaBeat(ctx, out, args[0], strokeStart, *level, options.sa, defaultMix.beat);
+    });
+}
+
+// drone tanpura|shruti <seconds> [pa|ma|ni]
+std::optional<Samples> renderDrone(const RenderOptions& options, const Arguments& args)
+{
+    const double seconds = args.size() >= 2 ? toDouble(args[1]).value_or(0.0) : 0.0;
+    const std::string note = args.size() == 3 ? args[2] : "pa";
+    if (seconds <= 0 || args.size() > 3 || (args[0] != "tanpura" && args[0] != "shruti")
+        || std::ranges::find(droneRatios, note, &DroneRatio::note) == droneRatios.end())
+        return std::nullopt;
+
+    OfflineAudioContext ctx(options.sampleRate);
+    Drone drone(ctx, ctx.destination());
+    drone.start(args[0], options.sa, note, DroneSettings{}.volume);
+    // No event loop here: pluck as the drone's 100 ms timer would.
+    const auto total = static_cast<std::size_t>(seconds * options.sampleRate);
+    const auto block = static_cast<std::size_t>(0.1 * options.sampleRate);
+    Samples samples(total);
+    for (std::size_t done = 0; done < total; done += block) {
+        drone.pluckDue();
+        ctx.render(std::span(samples).subspan(done, std::min(block, total - done)));
+    }
+    return samples;
+}
+
+struct Mode {
+    std::string name;
+    std::string arguments;
+    std::function<std::optional<Samples>(const RenderOptions&, const Arguments&)> render;
+};
+
+const std::vector<Mode> modes{
+    {"click", "<sound id> <accent 1-3>", renderClick},
+    {"count-in", "<accent 1-3>", renderCountIn},
+    {"tabla", "<bol> [accent 1-3]", renderBol<playTablaBol>},
+    {"mridangam", "<bol> [accent 1-3]", renderBol<playMridangamBol>},
+    {"tala-beat", "<instrument id> <level 1-3>", renderTalaBeat},
+    {"drone", "tanpura|shruti <seconds> [pa|ma|ni]", renderDrone},
+};
+
+void printUsage()
+{
+    std::fprintf(stderr, "usage: taktra-render [--float] [--rate HZ] [--sa HZ] OUT.wav MODE ARGS\n"
+                         "modes:\n");
+    for (const Mode& mode : modes)
+        std::fprintf(stderr, "  %s %s\n", mode.name.c_str(), mode.arguments.c_str());
+    std::string ids;
+    for (const ClickSound& sound : clickSounds)
+        ids += std::string(sound.id) + " ";
+    std::fprintf(stderr, "click sounds: %s\n", ids.c_str());
+    ids.clear();
+    for (const TalaInstrument& instrument : talaInstruments)
+        ids += std::string(instrument.id) + " ";
+    std::fprintf(stderr, "tala-beat instruments: %s\n", ids.c_str());
+}
+
+template <typename T>
+void put(std::ofstream& file, T value)
+{
+    file.write(reinterpret_cast<const char*>(&value), sizeof value);  // little-endian hosts
+}
+
+bool writeWav(const std::string& path, const Samples& samples, const RenderOptions& options)
+{
+    std::ofstream file(path, std::ios::binary);
+    const std::uint16_t bytesPerSample = options.floatSamples ? 4 : 2;
+    const auto rate = static_cast<std::uint32_t>(std::lround(options.sampleRate));
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * bytesPerSample);
+    file.write("RIFF", 4);
+    put<std::uint32_t>(file, 36 + dataBytes);
+    file.write("WAVEfmt ", 8);
+    put<std::uint32_t>(file, 16);
+    put<std::uint16_t>(file, options.floatSamples ? 3 : 1);  // IEEE float or PCM
+    put<std::uint16_t>(file, 1);                              // mono
+    put<std::uint32_t>(file, rate);
+    put<std::uint32_t>(file, rate * bytesPerSample);
+    put<std::uint16_t>(file, bytesPerSample);
+    put<std::uint16_t>(file, bytesPerSample * 8);
+    file.write("data", 4);
+    put<std::uint32_t>(file, dataBytes);
+    for (const float sample : samples) {
+        if (options.floatSamples)
+            put<float>(file, sample);
+        else
+            put<std::int16_t>(file, static_cast<std::int16_t>(
+                                        std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)));
+    }
+    return static_cast<bool>(file);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);  // the drone's timers need one
+    Arguments args(argv + 1, argv + argc);
+    RenderOptions options;
+    while (!args.empty() && args.front().starts_with("--")) {
+        const std::string option = args.front();
+        args.erase(args.begin());
+        if (option == "--float") {
+            options.floatSamples = true;
+            continue;
+        }
+        const auto value = args.empty() ? std::nullopt : toDouble(args.front());
+        if (!value || *value <= 0 || (option != "--rate" && option != "--sa")) {
+            printUsage();
+            return 2;
+        }
+        (option == "--rate" ? options.sampleRate : options.sa) = *value;
+        args.erase(args.begin());
+    }
+    if (args.size() < 2) {
+        printUsage();
+        return 2;
+    }
+    const auto mode = std::ranges::find(modes, args[1], &Mode::name);
+    const auto samples = mode == modes.end()
+        ? std::nullopt
+        : mode->render(options, Arguments(args.begin() + 2, args.end()));
+    if (!samples) {
+        printUsage();
+        return 2;
+    }
+    if (!writeWav(args[0], *samples, options)) {
+        std::fprintf(stderr, "taktra-render: cannot write %s\n", args[0].c_str());
+        return 1;
+    }
+    double peak = 0;
+    double energy = 0;
+    for (const float sample : *samples) {
+        peak = std::max(peak, std::abs(static_cast<double>(sample)));
+        energy += static_cast<double>(sample) * sample;
+    }
+    std::printf("%s: %zu frames, peak %.4f, rms %.4f\n", args[0].c_str(), samples->size(), peak,
+                std::sqrt(energy / std::max<std::size_t>(samples->size(), 1)));
+    return 0;
+}
