@@ -1,0 +1,225 @@
+// Sources: sample-accurate start and stop, buffer offsets, oscillator pitch and detune, and
+// band-limiting of the oscillator's waveforms.
+
+#include "graph_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double rate = 48000.0;
+
+std::size_t firstSounding(const std::vector<float>& samples)
+{
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        if (samples[i] != 0.0f)
+            return i;
+    return samples.size();
+}
+
+std::size_t lastSounding(const std::vector<float>& samples)
+{
+    for (std::size_t i = samples.size(); i > 0; --i)
+        if (samples[i - 1] != 0.0f)
+            return i - 1;
+    return samples.size();
+}
+
+struct StartStop {
+    double start;
+    double stop;
+    std::size_t firstFrame;  // round(start × rate)
+    std::size_t endFrame;    // round(stop × rate): the first silent frame
+};
+
+class SampleAccuracy : public testing::TestWithParam<StartStop> {};
+
+TEST_P(SampleAccuracy, BufferSourceSoundsFromRoundedStartToRoundedStop)
+{
+    const StartStop& c = GetParam();
+    OfflineAudioContext context(rate);
+    auto source = onesSource(context, 1.0, c.start);
+    source->stop(c.stop);
+    source->connect(context.destination());
+    const std::vector<float> out = context.render(9600);
+    EXPECT_EQ(firstSounding(out), c.firstFrame);
+    EXPECT_EQ(lastSounding(out), c.endFrame - 1);
+}
+
+TEST_P(SampleAccuracy, OscillatorSoundsFromRoundedStartToRoundedStop)
+{
+    const StartStop& c = GetParam();
+    OfflineAudioContext context(rate);
+    auto oscillator = context.createOscillator();
+    oscillator->setType(OscillatorType::square);
+    oscillator->frequency().setValue(100.0f);
+    oscillator->start(c.start);
+    oscillator->stop(c.stop);
+    oscillator->connect(context.destination());
+    const std::vector<float> out = context.render(9600);
+    // A square starts at phase 0 (value 0) and rises at once.
+    EXPECT_EQ(out[c.firstFrame], 0.0f);
+    EXPECT_EQ(firstSounding(out), c.firstFrame + 1);
+    EXPECT_EQ(lastSounding(out), c.endFrame - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, SampleAccuracy,
+                         testing::Values(StartStop{0.05, 0.1, 2400, 4800},
+                                         StartStop{0.0123456, 0.0987654, 593, 4741},
+                                         StartStop{0.00001, 0.00268, 0, 129},
+                                         StartStop{0.02001, 0.14, 960, 6720}));
+
+TEST(BufferSource, StartsAtTheOffsetAndEndsAtTheBuffersEnd)
+{
+    OfflineAudioContext context(rate);
+    auto buffer = context.createBuffer(4800, rate);
+    auto samples = buffer->getChannelData();
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<float>(i + 1);
+    auto source = context.createBufferSource();
+    source->setBuffer(buffer);
+    source->start(0.01, 0.05);  // from sample 2400
+    source->connect(context.destination());
+    const std::vector<float> out = context.render(9600);
+    EXPECT_EQ(out[479], 0.0f);
+    EXPECT_EQ(out[480], 2401.0f);
+    EXPECT_EQ(out[480 + 2399], 4800.0f);
+    EXPECT_EQ(out[480 + 2400], 0.0f);
+    context.render(256);
+    source.reset();
+    context.render(256);
+    EXPECT_EQ(context.liveNodeCount(), 0u);  // it ended by itself
+}
+
+TEST(BufferSource, StartInThePastStartsNowFromTheOffset)
+{
+    OfflineAudioContext context(rate);
+    auto buffer = context.createBuffer(1000, rate);
+    auto samples = buffer->getChannelData();
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<float>(i);
+    context.render(1280);
+    auto source = context.createBufferSource();
+    source->setBuffer(buffer);
+    source->start(0.0, 10.0 / rate);
+    source->connect(context.destination());
+    const std::vector<float> out = context.render(128);
+    EXPECT_EQ(out[0], 10.0f);
+    EXPECT_EQ(out[1], 11.0f);
+}
+
+TEST(BufferSource, ABufferAtAnotherRateIsReadAtItsOwnRate)
+{
+    OfflineAudioContext context(rate);
+    auto buffer = context.createBuffer(2400, 24000.0);  // 0.1 s
+    auto samples = buffer->getChannelData();
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<float>(i);
+    auto source = context.createBufferSource();
+    source->setBuffer(buffer);
+    source->start(0.0);
+    source->connect(context.destination());
+    const std::vector<float> out = context.render(9600);
+    EXPECT_FLOAT_EQ(out[100], 50.0f);
+    EXPECT_FLOAT_EQ(out[101], 50.5f);
+    EXPECT_EQ(lastSounding(out), 4799u);
+}
+
+struct Pitch {
+    OscillatorType type;
+    float frequency;
+    float detune;
+    double expected;
+};
+
+class OscillatorPitch : public testing::TestWithParam<Pitch> {};
+
+TEST_P(OscillatorPitch, SoundsFrequencyTimesTwoToTheDetuneOver1200)
+{
+    const Pitch& p = GetParam();
+    OfflineAudioContext context(rate);
+    auto oscillator = context.createOscillator();
+    oscillator->setType(p.type);
+    oscillator->frequency().setValue(p.frequency);
+    oscillator->detune().setValue(p.detune);
+    oscillator->connect(context.destination());
+    oscillator->start(0.0);
+    const std::vector<float> out = context.render(48000);
+    EXPECT_NEAR(measuredFrequency(out, 100, out.size(), rate), p.expected, p.expected * 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waves, OscillatorPitch,
+    testing::Values(Pitch{OscillatorType::sine, 440.0f, 0.0f, 440.0},
+                    Pitch{OscillatorType::sine, 440.0f, 100.0f, 440.0 * std::pow(2.0, 100.0 / 1200)},
+                    Pitch{OscillatorType::square, 261.63f, 3.0f, 261.63 * std::pow(2.0, 3.0 / 1200)},
+                    Pitch{OscillatorType::sawtooth, 196.0f, -3.0f, 196.0 * std::pow(2.0, -3.0 / 1200)},
+                    Pitch{OscillatorType::triangle, 3100.0f, -1200.0f, 1550.0}));
+
+TEST(Oscillator, FrequencyRampGlidesAlongTheCurve)
+{
+    OfflineAudioContext context(rate);
+    auto oscillator = context.createOscillator();
+    oscillator->frequency().setValueAtTime(200.0f, 0.0).exponentialRampToValueAtTime(800.0f, 1.0);
+    oscillator->connect(context.destination());
+    oscillator->start(0.0);
+    const std::vector<float> out = context.render(48000);
+    // Around t = 0.5 s the pitch is 200 × 4^0.5 = 400 Hz.
+    EXPECT_NEAR(measuredFrequency(out, 24000 - 600, 24000 + 600, rate), 400.0, 2.0);
+}
+
+// The largest component that is not a harmonic of `fundamental`, relative to the fundamental,
+// in dB, over one second (so every component falls on a whole-hertz bin).
+double worstAlias(const std::vector<float>& out, double fundamental)
+{
+    const std::vector<double> spectrum = magnitudes(out, 0, 48000);
+    const auto f0 = static_cast<std::size_t>(fundamental);
+    double worst = 0.0;
+    for (std::size_t k = 1; k < spectrum.size(); ++k) {
+        const std::size_t nearestHarmonic = (k + f0 / 2) / f0 * f0;
+        if (nearestHarmonic != 0 && (k > nearestHarmonic ? k - nearestHarmonic : nearestHarmonic - k) <= 1)
+            continue;
+        worst = std::max(worst, spectrum[k]);
+    }
+    return decibels(worst / spectrum[f0]);
+}
+
+TEST(Oscillator, BandLimitedWavesDoNotAlias)
+{
+    for (auto [type, frequency] : {std::pair{OscillatorType::square, 2600.0f},
+                                   std::pair{OscillatorType::sawtooth, 196.0f},
+                                   std::pair{OscillatorType::triangle, 3000.0f}}) {
+        OfflineAudioContext context(rate);
+        auto oscillator = context.createOscillator();
+        oscillator->setType(type);
+        oscillator->frequency().setValue(frequency);
+        oscillator->connect(context.destination());
+        oscillator->start(0.0);
+        const std::vector<float> out = context.render(48000);
+        EXPECT_LT(worstAlias(out, frequency), -60.0) << static_cast<int>(type) << " " << frequency;
+    }
+}
+
+TEST(Oscillator, NamesOfTheW3CText)
+{
+    EXPECT_EQ(oscillatorTypeFromName("sawtooth"), OscillatorType::sawtooth);
+    EXPECT_EQ(oscillatorTypeFromName("triangle"), OscillatorType::triangle);
+    EXPECT_EQ(oscillatorTypeFromName("Sine"), std::nullopt);
+}
+
+TEST(ScheduledSource, SecondStartAndStopBeforeStartAreIgnored)
+{
+    OfflineAudioContext context(rate);
+    auto source = onesSource(context, 1.0, 0.01);
+    source->start(0.0);  // ignored: already started
+    source->connect(context.destination());
+    auto never = context.createOscillator();
+    never->stop(0.0);    // ignored: not started
+    never->connect(context.destination());
+    const std::vector<float> out = context.render(960);
+    EXPECT_EQ(firstSounding(out), 480u);
+}
+
+}  // namespace
