@@ -24,10 +24,7 @@ std::string text(const Json& json) { return writeJson(json); }
 Song demoSongWithFixedIds()
 {
     Song song = demoSongs()[0];
-    for (std::size_t i = 0; i < song.sections.size(); ++i) {
-        song.sections[i].id = "s";
-        song.sections[i].id += std::to_string(i + 1);
-    }
+    for (std::size_t i = 0; i < song.sections.size(); ++i) song.sections[i].id = std::to_string(i + 1).insert(0, 1, 's');
     return song;
 }
 
