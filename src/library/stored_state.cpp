@@ -15,32 +15,30 @@ Json storedObject(KeyValueStore& store)
     return json && json->is_object() ? std::move(*json) : Json::object();
 }
 
-// Elements that are not objects cannot be records and are left out. A record without an id
-// gets a fresh one, so that every song and section can be told apart.
-std::vector<Song> songsFromJson(const Json& list)
+// A record stored without an id gets a fresh one, so that every song and section can be told
+// apart.
+Song withIds(Song song)
 {
-    std::vector<Song> songs;
-    for (const Json& element : list) {
-        if (!element.is_object()) continue;
-        Song song = songFromJson(element);
-        if (song.id.empty()) song.id = newId();
-        for (Section& section : song.sections)
-            if (section.id.empty()) section.id = newId();
-        songs.push_back(std::move(song));
-    }
-    return songs;
+    if (song.id.empty()) song.id = newId();
+    for (Section& section : song.sections)
+        if (section.id.empty()) section.id = newId();
+    return song;
 }
 
-std::vector<Setlist> setlistsFromJson(const Json& list)
+Setlist withIds(Setlist setlist)
 {
-    std::vector<Setlist> setlists;
-    for (const Json& element : list) {
-        if (!element.is_object()) continue;
-        Setlist setlist = setlistFromJson(element);
-        if (setlist.id.empty()) setlist.id = newId();
-        setlists.push_back(std::move(setlist));
-    }
-    return setlists;
+    if (setlist.id.empty()) setlist.id = newId();
+    return setlist;
+}
+
+// Elements that are not objects cannot be records and are left out.
+template <class Record>
+std::vector<Record> recordsFromJson(const Json& list, Record (*fromJson)(const Json&))
+{
+    std::vector<Record> records;
+    for (const Json& element : list)
+        if (element.is_object()) records.push_back(withIds(fromJson(element)));
+    return records;
 }
 
 // A member that is missing, null or not a list counts as never stored.
@@ -53,8 +51,8 @@ StoredState loadState(KeyValueStore& store)
     const Json stored = storedObject(store);
     StoredState state;
     state.settings = settingsFromJson(has(stored, "settings") ? stored["settings"] : Json::object());
-    state.songs = hasList(stored, "songs") ? songsFromJson(stored["songs"]) : demoSongs();
-    state.setlists = hasList(stored, "setlists") ? setlistsFromJson(stored["setlists"]) : demoSetlists();
+    state.songs = hasList(stored, "songs") ? recordsFromJson(stored["songs"], songFromJson) : demoSongs();
+    state.setlists = hasList(stored, "setlists") ? recordsFromJson(stored["setlists"], setlistFromJson) : demoSetlists();
     return state;
 }
 

@@ -11,23 +11,14 @@
 #include <iterator>
 
 #include "library/song_file.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class FileDialogsTest : public ::testing::Test {
+class FileDialogsTest : public TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("taktra-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     // Answers the next file chooser: chooses `file` (relative to the folder), or cancels when
     // it is empty. Records the chooser's name filters.
     void answerChooser(const std::string& file)
@@ -58,7 +49,6 @@ protected:
         std::ofstream(folder / file, std::ios::binary) << bytes;
     }
 
-    fs::path folder;
     QStringList filters;
     std::string suggested;
 };

@@ -2,31 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 
 #include "library/demo.h"
 #include "library/record_json.h"
 #include "rhythm/meter.h"
-
-namespace fs = std::filesystem;
+#include "temp_folder.h"
 
 namespace {
 
-class StoredStateTest : public ::testing::Test {
+class StoredStateTest : public TempFolderTest {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() /
-                 ("taktra-state-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        TempFolderTest::SetUp();
         store = std::make_unique<KeyValueStore>((folder / "taktra.sqlite").string());
     }
     void TearDown() override
     {
         store.reset();
-        fs::remove_all(folder);
+        TempFolderTest::TearDown();
     }
 
     StoredState loadFrom(const std::string& stored)
@@ -35,7 +30,6 @@ protected:
         return loadState(*store);
     }
 
-    fs::path folder;
     std::unique_ptr<KeyValueStore> store;
 };
 
