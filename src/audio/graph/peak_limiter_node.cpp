@@ -68,7 +68,7 @@ void PeakLimiterNode::limit(float input, float& output)
     ++frame_;
 
     held_ = std::min(minGain_[minHead_], held_ + (1.0 - held_) * recoveryRate_);
-    if (1.0 - held_ < 1e-7)
+    if (1.0 - held_ < 1e-5)
         held_ = 1.0;  // a recovery that has arrived, so quiet passages pass bit for bit
 
     const double leaving = recent_[recentWrite_];
