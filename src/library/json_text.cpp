@@ -1,15 +1,17 @@
 #include "library/json_text.h"
 
 #include <cctype>
+#include <optional>
 #include <string_view>
 
 namespace {
 
-// True when brackets and braces outside strings nest deeper than `limit`. Checked before
-// parsing, so a hostile file cannot make the reader build millions of nested values.
-bool nestsDeeperThan(std::string_view text, int limit)
+// Why the text is beyond the limits, or nothing. Checked before parsing, so that a hostile
+// file cannot make the reader build millions of nested or tiny values.
+std::optional<std::string> beyondLimits(std::string_view text, int maxDepth, std::size_t maxValues)
 {
     int depth = 0;
+    std::size_t values = 1;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -19,12 +21,16 @@ bool nestsDeeperThan(std::string_view text, int limit)
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > limit) return true;
+            if (++depth > maxDepth)
+                return "The text nests lists and objects more than " + std::to_string(maxDepth) + " levels deep.";
+            ++values;
         } else if (c == ']' || c == '}') {
             --depth;
+        } else if (c == ',' && ++values > maxValues) {
+            return "The text holds more than " + std::to_string(maxValues) + " values.";
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 // nlohmann's message without its "[json.exception.parse_error.101] " tag.
@@ -39,11 +45,9 @@ std::string readerMessage(const nlohmann::json::exception& error)
 
 } // namespace
 
-std::variant<Json, JsonError> parseJson(const std::string& text)
+std::variant<Json, JsonError> parseJson(const std::string& text, std::size_t maxValues)
 {
-    if (nestsDeeperThan(text, kMaxJsonDepth))
-        return JsonError{"The text nests lists and objects more than " + std::to_string(kMaxJsonDepth) + " levels deep.",
-                         true};
+    if (auto reason = beyondLimits(text, kMaxJsonDepth, maxValues)) return JsonError{std::move(*reason), true};
     try {
         return Json::parse(text);
     } catch (const nlohmann::json::exception& error) {

@@ -2,6 +2,8 @@
 // Reading and writing JSON text from outside. Reading never throws: a text that is not JSON,
 // or that nests deeper than any record of ours, gives a description in words instead.
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <variant>
 
@@ -13,11 +15,14 @@ using Json = nlohmann::ordered_json;
 constexpr int kMaxJsonDepth = 64;
 
 struct JsonError {
-    std::string message;   // where and why the reader stopped
-    bool tooDeep = false;  // valid JSON, perhaps, but nested beyond kMaxJsonDepth
+    std::string message;      // where and why the reader stopped
+    bool beyondLimits = false;  // perhaps valid JSON, but nested too deep or with too many values
 };
 
-std::variant<Json, JsonError> parseJson(const std::string& text);
+// `maxValues` bounds the number of values (list elements and object members) the text may hold,
+// so that the memory the reader needs stays in proportion to what a caller expects.
+std::variant<Json, JsonError> parseJson(const std::string& text,
+                                        std::size_t maxValues = std::numeric_limits<std::size_t>::max());
 
 // Compact text without any blank, or (indent > 0) one line per member and element. Text that
 // is not UTF-8 is written with replacement characters rather than failing.

@@ -17,6 +17,10 @@ std::string exportSongs(const std::vector<Song>& songs, const std::vector<Setlis
 
 namespace {
 
+// A song map of five 4/4 sections holds about 250 values: this is room for thousands of songs,
+// and keeps the reader's memory for a file within a few hundred megabytes.
+constexpr std::size_t kMaxSongFileValues = 2'000'000;
+
 SongImport failure(std::string message)
 {
     SongImport result;
@@ -28,9 +32,9 @@ SongImport failure(std::string message)
 
 SongImport importSongs(const std::string& text)
 {
-    auto parsed = parseJson(text);
+    auto parsed = parseJson(text, kMaxSongFileValues);
     if (const auto* error = std::get_if<JsonError>(&parsed))
-        return failure(error->tooDeep ? std::string(kNotSongFileMessage) : error->message);
+        return failure(error->beyondLimits ? std::string(kNotSongFileMessage) : error->message);
     const Json& file = std::get<Json>(parsed);
     if (!file.is_object() || file.value("format", Json()) != "taktra-songs" || !file.contains("songs") ||
         !file["songs"].is_array())

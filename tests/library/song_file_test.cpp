@@ -174,6 +174,11 @@ TEST(SongFile, HugeAndDeeplyNestedFilesAreHandledQuickly)
     EXPECT_EQ(importSongs(R"({"format":"taktra-songs","songs":[)" + std::string(100000, '{')).error,
               kNotSongFileMessage);
 
+    // 50 MB of tiny values would cost the reader gigabytes: refused before reading.
+    std::string values = R"({"format":"taktra-songs","songs":[{"sections":[],"x":[)";
+    while (values.size() < 50 * 1024 * 1024) values += "0,";
+    EXPECT_EQ(importSongs(values + "0]}]}").error, kNotSongFileMessage);
+
     // 50 MB of notes: read in full, nothing else grows.
     const std::string notes(50 * 1024 * 1024, 'n');
     const SongImport big = importSongs(R"({"format":"taktra-songs","songs":[{"sections":[],"notes":")" + notes + "\"}]}");
