@@ -71,6 +71,18 @@ inline std::vector<double> magnitudes(const std::vector<float>& samples, std::si
     return result;
 }
 
+// The amplitude of the component at `frequency` in samples[from, to), by correlation with a
+// sine and cosine at that frequency (exact for a steady tone over many periods).
+inline double toneAmplitude(const std::vector<float>& samples, std::size_t from, std::size_t to,
+                            double frequency, double sampleRate)
+{
+    std::complex<double> sum;
+    for (std::size_t i = from; i < to; ++i)
+        sum += static_cast<double>(samples[i])
+            * std::polar(1.0, -2.0 * 3.14159265358979323846 * frequency * static_cast<double>(i) / sampleRate);
+    return 2.0 * std::abs(sum) / static_cast<double>(to - from);
+}
+
 inline double peakAmplitude(const std::vector<float>& samples, std::size_t from, std::size_t to)
 {
     double peak = 0.0;

@@ -1,0 +1,235 @@
+// Biquad filters against the bilinear-transformed analog prototypes, the compressor's static
+// curve, and the analyser's time-domain and decibel data.
+
+#include "graph_probe.h"
+
+#include "audio/graph/analyser.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double rate = 48000.0;
+
+// The W3C biquads are the analog prototypes 1/(s² + s/Q + 1) (lowpass), s²/(...) (highpass)
+// and (s/Q)/(...) (bandpass) under the bilinear transform warped at the cut-off, so their
+// digital response at f is the prototype's at Ω = tan(πf/rate) / tan(πf0/rate).
+double prototypeMagnitude(BiquadFilterType type, double f, double f0, double q)
+{
+    const double omega = std::tan(std::numbers::pi * f / rate) / std::tan(std::numbers::pi * f0 / rate);
+    const double resonance = type == BiquadFilterType::bandpass ? q : std::pow(10.0, q / 20.0);
+    const double denominator = std::hypot(1.0 - omega * omega, omega / resonance);
+    switch (type) {
+    case BiquadFilterType::lowpass:
+        return 1.0 / denominator;
+    case BiquadFilterType::highpass:
+        return omega * omega / denominator;
+    case BiquadFilterType::bandpass:
+        return omega / resonance / denominator;
+    }
+    return 0.0;
+}
+
+struct FilterCase {
+    BiquadFilterType type;
+    double cutoff;
+    double q;
+};
+
+class BiquadMagnitude : public testing::TestWithParam<FilterCase> {};
+
+TEST_P(BiquadMagnitude, SineAmplitudeFollowsTheResponse)
+{
+    const FilterCase& c = GetParam();
+    for (double f : {100.0, 0.5 * c.cutoff, c.cutoff, 1.5 * c.cutoff, 3.0 * c.cutoff, 15000.0}) {
+        OfflineAudioContext context(rate);
+        auto oscillator = context.createOscillator();
+        oscillator->frequency().setValue(static_cast<float>(f));
+        auto filter = context.createBiquadFilter();
+        filter->setType(c.type);
+        filter->frequency().setValue(static_cast<float>(c.cutoff));
+        filter->Q().setValue(static_cast<float>(c.q));
+        oscillator->connect(*filter).connect(context.destination());
+        oscillator->start(0.0);
+        const std::vector<float> out = context.render(48000);
+        const double measured = toneAmplitude(out, 24000, 48000, f, rate);  // after the transient
+        const double expected = prototypeMagnitude(c.type, f, c.cutoff, c.q);
+        EXPECT_NEAR(decibels(measured), decibels(expected), 0.01)
+            << "type " << static_cast<int>(c.type) << " at " << f << " Hz";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, BiquadMagnitude,
+                         testing::Values(FilterCase{BiquadFilterType::lowpass, 900.0, 0.0},
+                                         FilterCase{BiquadFilterType::lowpass, 2000.0, 6.0},
+                                         FilterCase{BiquadFilterType::highpass, 5000.0, 1.0},
+                                         FilterCase{BiquadFilterType::bandpass, 3000.0, 2.0},
+                                         FilterCase{BiquadFilterType::bandpass, 800.0, 0.5}));
+
+TEST(Biquad, QIsDecibelsForLowpassAndLinearForBandpass)
+{
+    // At the cut-off: lowpass gain is 10^(Q/20), bandpass gain is 1 whatever Q.
+    const BiquadCoefficients lowpass = biquadCoefficients(BiquadFilterType::lowpass, 1000.0, 6.0, rate);
+    const BiquadCoefficients bandpass = biquadCoefficients(BiquadFilterType::bandpass, 1000.0, 6.0, rate);
+    auto gainAt = [](const BiquadCoefficients& c, double f) {
+        const std::complex<double> z = std::polar(1.0, 2.0 * std::numbers::pi * f / rate);
+        const std::complex<double> zi = 1.0 / z;
+        return std::abs((c.b0 + c.b1 * zi + c.b2 * zi * zi) / (1.0 + c.a1 * zi + c.a2 * zi * zi));
+    };
+    EXPECT_NEAR(gainAt(lowpass, 1000.0), std::pow(10.0, 6.0 / 20.0), 1e-9);
+    EXPECT_NEAR(gainAt(bandpass, 1000.0), 1.0, 1e-9);
+}
+
+TEST(Biquad, CutOffAtTheEndsOfTheRangeGivesTheLimits)
+{
+    const BiquadCoefficients open = biquadCoefficients(BiquadFilterType::lowpass, rate / 2, 1.0, rate);
+    const BiquadCoefficients closed = biquadCoefficients(BiquadFilterType::lowpass, 0.0, 1.0, rate);
+    EXPECT_EQ(open.b0, 1.0);
+    EXPECT_EQ(closed.b0, 0.0);
+    EXPECT_EQ(biquadFilterTypeFromName("bandpass"), BiquadFilterType::bandpass);
+    EXPECT_EQ(biquadFilterTypeFromName("notch"), std::nullopt);
+}
+
+// Steady output level of the compressor for a constant input level x (a DC input long enough
+// for the detector and the gain to settle).
+double compressedLevel(double x, double threshold, double ratio)
+{
+    OfflineAudioContext context(rate);
+    auto source = onesSource(context, 2.0);
+    auto level = context.createGain();
+    level->gain().setValue(static_cast<float>(x));
+    auto compressor = context.createDynamicsCompressor();
+    compressor->threshold().setValue(static_cast<float>(threshold));
+    compressor->ratio().setValue(static_cast<float>(ratio));
+    source->connect(*level).connect(*compressor).connect(context.destination());
+    const std::vector<float> out = context.render(72000);
+    return out[71999];
+}
+
+TEST(Compressor, W3CDefaults)
+{
+    OfflineAudioContext context(rate);
+    auto compressor = context.createDynamicsCompressor();
+    EXPECT_EQ(compressor->threshold().value(), -24.0f);
+    EXPECT_EQ(compressor->knee().value(), 30.0f);
+    EXPECT_EQ(compressor->ratio().value(), 12.0f);
+    EXPECT_FLOAT_EQ(compressor->attack().value(), 0.003f);
+    EXPECT_EQ(compressor->release().value(), 0.25f);
+    EXPECT_EQ(compressor->reduction(), 0.0f);
+}
+
+// The master bus setting: threshold −6 dB, ratio 4, knee 30 dB (so the knee runs from −6 to
+// +24 dB).
+TEST(Compressor, StaticCurveAtThresholdMinus6Ratio4)
+{
+    const double threshold = -6.0, ratio = 4.0;
+    auto gainDb = [&](double inDb) {
+        const double x = std::pow(10.0, inDb / 20.0);
+        return decibels(compressedLevel(x, threshold, ratio) / x);
+    };
+    // Below the threshold the curve is the identity: only the make-up gain acts.
+    const double makeupDb = gainDb(-20.0);
+    EXPECT_NEAR(gainDb(-12.0), makeupDb, 0.01);
+    EXPECT_GT(makeupDb, 0.0);
+    // The make-up gain is (1 / curve(1))^0.6.
+    const double fullScaleCurveDb = gainDb(0.0) - makeupDb;
+    EXPECT_NEAR(makeupDb, -0.6 * fullScaleCurveDb, 0.02);
+    // Through the knee the gain falls smoothly...
+    double previous = makeupDb;
+    for (double inDb : {-3.0, 0.0, 6.0, 12.0, 18.0}) {
+        const double g = gainDb(inDb);
+        EXPECT_LT(g, previous) << inDb;
+        EXPECT_GT(g + inDb, previous + inDb - 6.0) << "output level rises with the input";
+        previous = g;
+    }
+    // ...and past its end the output rises 1 dB per `ratio` dB.
+    const double slope = ((gainDb(40.0) + 40.0) - (gainDb(30.0) + 30.0)) / 10.0;
+    EXPECT_NEAR(slope, 1.0 / ratio, 0.01);
+}
+
+TEST(Compressor, DelaysBy6MsAndReportsItsReduction)
+{
+    OfflineAudioContext context(rate);
+    auto source = onesSource(context, 1.0, 0.01);
+    auto compressor = context.createDynamicsCompressor();
+    source->connect(*compressor).connect(context.destination());
+    const std::vector<float> out = context.render(24000);
+    std::size_t first = 0;
+    while (first < out.size() && out[first] == 0.0f)
+        ++first;
+    EXPECT_EQ(first, 480u + 288u);
+    // The reduction is the settled gain without the make-up gain (which a quiet input shows).
+    const double makeupDb = decibels(compressedLevel(0.01, -24.0, 12.0) / 0.01);
+    EXPECT_LT(compressor->reduction(), -3.0f);
+    EXPECT_NEAR(compressor->reduction(), decibels(out.back()) - makeupDb, 0.01);
+}
+
+TEST(Analyser, DecibelSpectrumOfASinePeaksAtItsBinWithTheW3CLevel)
+{
+    OfflineAudioContext context(rate);
+    auto oscillator = context.createOscillator();
+    oscillator->frequency().setValue(static_cast<float>(64 * rate / 2048));  // bin 64
+    auto level = context.createGain();
+    level->gain().setValue(0.5f);
+    auto analyser = context.createAnalyser();
+    analyser->setFftSize(2048);
+    analyser->setSmoothingTimeConstant(0.0);
+    oscillator->connect(*level).connect(*analyser);  // the analyser needs no onward connection
+    oscillator->start(0.0);
+    context.render(4800);
+    std::vector<float> spectrum(analyser->frequencyBinCount());
+    analyser->getFloatFrequencyData(spectrum);
+    const auto peak = std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin();
+    EXPECT_EQ(peak, 64);
+    // Blackman-windowed, scaled by 1/N: a sine of amplitude A reads 0.42 × A / 2.
+    EXPECT_NEAR(spectrum[64], decibels(0.42 * 0.5 / 2.0), 0.01);
+    EXPECT_LT(spectrum[20], spectrum[64] - 100.0);
+
+    std::vector<float> time(2048);
+    analyser->getFloatTimeDomainData(time);
+    const std::vector<float> next = context.render(1);
+    EXPECT_NEAR(time.back(), 0.5 * std::sin(2.0 * std::numbers::pi * 64.0 / 2048.0 * 4799.0), 1e-5);
+}
+
+TEST(Analyser, SmoothsOverTimeAndShowsSilenceAsMinusInfinity)
+{
+    SampleRing ring(32768);
+    Analyser analyser(ring);
+    analyser.setFftSize(256);
+    std::vector<float> spectrum(128);
+    analyser.getFloatFrequencyData(spectrum);
+    EXPECT_TRUE(std::isinf(spectrum[10]) && spectrum[10] < 0.0f);
+
+    std::vector<float> tone(256);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * 10.0 * i / 256.0));
+    ring.write(tone);
+    analyser.setSmoothingTimeConstant(0.5);
+    analyser.getFloatFrequencyData(spectrum);
+    const float first = spectrum[10];
+    EXPECT_NEAR(first, decibels(0.5 * 0.42 / 2.0), 0.01);  // half of the new magnitude
+    analyser.getFloatFrequencyData(spectrum);
+    EXPECT_EQ(spectrum[10], first);  // no new samples: no new smoothing step
+    ring.write(tone);
+    analyser.getFloatFrequencyData(spectrum);
+    EXPECT_NEAR(spectrum[10], decibels(0.75 * 0.42 / 2.0), 0.01);
+}
+
+TEST(Analyser, IgnoresSizesAndConstantsOutsideTheW3CRange)
+{
+    SampleRing ring(1024);
+    Analyser analyser(ring);
+    analyser.setFftSize(1000);
+    analyser.setFftSize(16);
+    analyser.setSmoothingTimeConstant(1.5);
+    EXPECT_EQ(analyser.fftSize(), 2048u);
+    EXPECT_EQ(analyser.smoothingTimeConstant(), 0.8);
+    std::vector<std::uint8_t> bytes(1024);
+    analyser.getByteFrequencyData(bytes);
+    EXPECT_EQ(bytes[5], 0);
+}
+
+}  // namespace
