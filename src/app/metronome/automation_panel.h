@@ -4,11 +4,11 @@
 // the owner lays the patch over its automation and hands the result back.
 // Interface thread only.
 
-#include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "app/controls/card.h"
 #include "rhythm/song.h"
 
 // One changed trainer record, complete; the others are absent.
@@ -21,7 +21,7 @@ struct AutomationPatch {
 // The automation with the patch's records laid over it.
 Automation patched(Automation automation, const AutomationPatch& patch);
 
-class AutomationPanel : public QWidget {
+class AutomationPanel : public Card {
 public:
     using AutomationChanged = std::function<void(const AutomationPatch&)>;
     using CountInChanged = std::function<void(int)>;

@@ -3,8 +3,8 @@
 // subdivision dots and its hand gesture or number, the beat being heard lit in amber.
 // Clicking a beat cycles its accent (strong → normal → soft → silent → strong); clicking a
 // dot other than the first cycles that subdivision's accent the same way. Each edit reports
-// the whole changed rhythm; the owner hands it back through setRhythm.
-// Interface thread only.
+// the whole changed rhythm and changes nothing here: the owner hands it back through
+// setRhythm. Interface thread only.
 
 #include <QWidget>
 #include <functional>
@@ -32,17 +32,13 @@ public:
     void setNow(const std::optional<PlayEvent>& beat, const std::optional<PlayEvent>& tick);
     void setActive(bool active);
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     struct Parts;
+    struct Lit;
+
     Rhythm rhythm_;
     RhythmChanged onChange_;
     bool compact_;
@@ -53,5 +49,6 @@ private:
 
     void rebuild();
     void relight();
-    int layoutColumns(int width, bool place) const;
+    void editAccent(int beat);
+    void editSubAccent(int beat, int sub);
 };

@@ -1,0 +1,52 @@
+#include "app/metronome/kriya_mark.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+
+#include "app/shell/theme.h"
+
+namespace {
+
+constexpr int kHeight = 20;
+constexpr int kTagWidth = 16;
+constexpr int kTagHeight = 16;
+
+} // namespace
+
+KriyaMark::KriyaMark(const std::string& kriya, QWidget* parent)
+    : QWidget(parent), mark_(kriyaMarkText(kriya).value_or(KriyaMarkText{}))
+{
+    setToolTip(QString::fromStdString(mark_.tooltip));
+    setAccessibleName(QString::fromStdString(mark_.accessibleName));
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+QSize KriyaMark::sizeHint() const
+{
+    return {kHeight, kHeight};
+}
+
+void KriyaMark::paintEvent(QPaintEvent*)
+{
+    if (mark_.glyph.empty()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QString glyph = QString::fromStdString(mark_.glyph);
+    if (!mark_.fingerTag) {
+        QFont font = this->font();
+        font.setPixelSize(14);
+        painter.setFont(font);
+        painter.drawText(rect(), Qt::AlignCenter, glyph);
+        return;
+    }
+    const QRectF tag(QPointF((width() - kTagWidth) / 2.0, (height() - kTagHeight) / 2.0),
+                     QSizeF(kTagWidth, kTagHeight));
+    painter.setPen(QPen(theme::controlBorder, 1));
+    painter.setBrush(theme::controlFill);
+    painter.drawRoundedRect(tag.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.setPen(theme::secondaryText);
+    painter.drawText(tag, Qt::AlignCenter, glyph);
+}
