@@ -28,7 +28,7 @@ constexpr int kBolsHeight = 18;
 constexpr int kSpace = 4;          // between the sign, the button and the mark
 constexpr int kDotsSpace = 10;     // between the button and the dots
 constexpr int kBelowDots = 2;
-constexpr int kCountInHeight = 20; // the count-in line is kept free so the grid does not jump
+constexpr int kCountInHeight = 20; // above signs; without signs the count-in stands in their line
 
 constexpr int kBoxRadius = 10;
 constexpr int kBarRadius = 8;
@@ -415,9 +415,9 @@ BeatGrid::BeatGrid(const Rhythm& rhythm, RhythmChanged onChange, bool compact, Q
     capitals.setLetterSpacing(QFont::AbsoluteSpacing, 0.9);
     parts_->countIn->setFont(capitals);
     styleText(parts_->countIn, theme::lightBlue, 11, 600);
-    parts_->countIn->setFixedHeight(kCountInHeight);
+    parts_->countIn->setFixedHeight(kSignHeight);
     parts_->countIn->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(parts_->countIn);
+    parts_->countIn->move(0, 0);
 
     parts_->beats = new QWidget(this);
     layout->addWidget(parts_->beats);
@@ -468,6 +468,9 @@ void BeatGrid::rebuild()
 
     const auto& beats = rhythm_.beats;
     const bool dense = beats.size() > kDenseBeats;
+    // The count-in line is kept free only where signs would share it, so the grid never jumps.
+    const bool signs = std::any_of(beats.begin(), beats.end(), [](const Beat& beat) { return beat.sign.has_value(); });
+    layout()->setContentsMargins(0, signs ? kCountInHeight : 0, 0, 0);
     std::set<int> groups;
     for (const Beat& beat : beats) groups.insert(beat.group.value_or(0));
     const bool separators = groups.size() < beats.size();
@@ -529,8 +532,11 @@ void BeatGrid::relight()
         if (BeatColumn* column = parts_->column(index))
             changed += column->showBeat(rhythm_.beats[*index], next.beat == index, next.dotOf(*index), this);
     update(changed);
-    if (old.countIn != next.countIn)
+    if (old.countIn != next.countIn) {
         parts_->countIn->setText(next.countIn ? QStringLiteral("count-in %1").arg(*next.countIn) : QString());
+        parts_->countIn->adjustSize();
+        parts_->countIn->raise();
+    }
 }
 
 void BeatGrid::paintEvent(QPaintEvent*)
