@@ -2,6 +2,7 @@
 // its peak and RMS. A developer tool for listening to and inspecting the voices; each mode is
 // one function, so that new modes are one more row in `modes`.
 
+#include "audio/engine/offline_engine.h"
 #include "audio/graph/offline_audio_context.h"
 #include "audio/mix.h"
 #include "audio/voices/bol.h"
@@ -11,6 +12,11 @@
 #include "audio/voices/mridangam_voice.h"
 #include "audio/voices/tabla_voice.h"
 #include "audio/voices/tala_beat_voice.h"
+#include "library/song_file.h"
+#include "rhythm/meter.h"
+#include "tala/carnatic.h"
+#include "tala/find_row.h"
+#include "tala/hindustani.h"
 
 #include <QCoreApplication>
 
@@ -19,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -141,6 +148,85 @@ std::optional<Samples> renderDrone(const RenderOptions& options, const Arguments
     return samples;
 }
 
+// The rhythm named on the command line: a meter ("7/8"), a Carnatic tāḷa
+// ("c:<tāḷa>:<jāti>[:<naḍai>]", spoken in solkattu) or a Hindustani tāl
+// ("h:<tāl>[:<layakārī>]"). Nothing when the name is not understood.
+std::optional<Rhythm> namedRhythm(const std::string& name)
+{
+    std::vector<std::string> parts;
+    std::stringstream pieces(name);
+    for (std::string part; std::getline(pieces, part, name.find('/') != std::string::npos ? '/' : ':');)
+        parts.push_back(part);
+    if (parts.size() == 2 && name.find('/') != std::string::npos) {
+        const auto num = toInt(parts[0]);
+        const auto den = toInt(parts[1]);
+        if (!num || !den || *num < 1 || *num > 32 || (*den != 2 && *den != 4 && *den != 8 && *den != 16))
+            return std::nullopt;
+        return buildMeter(*num, *den);
+    }
+    if (parts.size() >= 3 && parts.size() <= 4 && parts[0] == "c") {
+        const SuladiTala* tala = findRow(suladiTalas(), parts[1]);
+        SuladiOptions options;
+        options.solkattu = true;
+        options.nadai = parts.size() == 4 ? toInt(parts[3]).value_or(0) : 4;
+        if (tala == nullptr || !findRow(jatis(), parts[2]))
+            return std::nullopt;
+        return buildSuladiTala(*tala, parts[2], options);
+    }
+    if (parts.size() >= 2 && parts.size() <= 3 && parts[0] == "h") {
+        const Taal* taal = findRow(taals(), parts[1]);
+        HindustaniOptions options;
+        if (parts.size() == 3)
+            options.layakari = parts[2];
+        return taal != nullptr ? buildHindustaniTala(*taal, options).rhythm : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Plays `song` through the engine offline for `seconds`: planner, scheduler ticks, voices and
+// master bus, as the program plays it.
+Samples renderThroughEngine(const RenderOptions& options, const Song& song, double seconds)
+{
+    OfflineEngine offline(options.sampleRate);
+    MixPatch mix;
+    mix.sa = options.sa;
+    offline.engine().setMix(mix);
+    offline.engine().play(song);
+    Samples samples;
+    offline.play(seconds, &samples);
+    return samples;
+}
+
+// song <meter or tala> <bpm> <seconds>
+std::optional<Samples> renderSong(const RenderOptions& options, const Arguments& args)
+{
+    if (args.size() != 3)
+        return std::nullopt;
+    const auto rhythm = namedRhythm(args[0]);
+    const auto bpm = toDouble(args[1]);
+    const auto seconds = toDouble(args[2]);
+    if (!rhythm || !bpm || *bpm < 10 || *bpm > 600 || !seconds || *seconds <= 0)
+        return std::nullopt;
+    return renderThroughEngine(options, liveSong(*rhythm, *bpm), *seconds);
+}
+
+// song-file <file.json> <song number from 1> <seconds>
+std::optional<Samples> renderSongFile(const RenderOptions& options, const Arguments& args)
+{
+    if (args.size() != 3)
+        return std::nullopt;
+    std::ifstream file(args[0]);
+    std::stringstream text;
+    text << file.rdbuf();
+    const SongImport imported = importSongs(text.str());
+    const auto number = toInt(args[1]);
+    const auto seconds = toDouble(args[2]);
+    if (!imported.ok() || !number || *number < 1 || *number > static_cast<int>(imported.songs.size())
+        || !seconds || *seconds <= 0)
+        return std::nullopt;
+    return renderThroughEngine(options, imported.songs[*number - 1], *seconds);
+}
+
 struct Mode {
     std::string name;
     std::string arguments;
@@ -154,6 +240,8 @@ const std::vector<Mode> modes{
     {"mridangam", "<bol> [accent 1-3]", renderBol<playMridangamBol>},
     {"tala-beat", "<instrument id> <level 1-3>", renderTalaBeat},
     {"drone", "tanpura|shruti <seconds> [pa|ma|ni]", renderDrone},
+    {"song", "<7/8 | c:<tala>:<jati>[:<nadai>] | h:<taal>[:<layakari>]> <bpm> <seconds>", renderSong},
+    {"song-file", "<file.json> <song number> <seconds>", renderSongFile},
 };
 
 void printUsage()
