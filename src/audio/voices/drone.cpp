@@ -23,6 +23,8 @@ constexpr int pluckTimerMs = 100;
 constexpr double pluckHorizon = 0.5;
 // Each pluck rings through most of the next two cycles.
 constexpr double pluckRing = 6.5;
+// A pluck due longer ago than this is not sounded.
+constexpr double latePluck = 0.02;
 
 // One tanpura pluck: two sawtooths a few cents apart under a low-pass that closes from 16 to
 // 4 times the string's frequency, so the string starts bright and mellows.
@@ -64,9 +66,12 @@ struct Drone::Tanpura {
     void pluckDue()
     {
         static constexpr std::array<double, 4> gaps{0.85, 0.85, 0.85, 1.05};
-        const double horizon = ctx.currentTime() + pluckHorizon;
-        while (due < horizon) {
-            pluck(ctx, out, strings[next], due);
+        const double now = ctx.currentTime();
+        while (due < now + pluckHorizon) {
+            // After the interface thread was held up, overdue plucks are skipped rather than
+            // sounded all at once.
+            if (due >= now - latePluck)
+                pluck(ctx, out, strings[next], due);
             due += gaps[next];
             next = (next + 1) % strings.size();
         }

@@ -94,6 +94,19 @@ TEST_F(DroneTest, TanpuraPlucksItsFourStringsInAnEndlessCycle)
     }
 }
 
+TEST_F(DroneTest, TanpuraSkipsPlucksThatFellDueWhileTheTimerWasHeldUp)
+{
+    OfflineAudioContext ctx;
+    Drone drone(ctx, ctx.destination());
+    drone.start("tanpura", 261.63, "pa", 0.35);
+    ctx.render(frameAt(8.0));  // no pluck timer for eight seconds
+    const std::size_t before = ctx.liveNodeCount();
+    drone.pluckDue();
+    // At most one pluck (two oscillators, a filter and a gain) falls due within 0.5 s.
+    EXPECT_LE(ctx.liveNodeCount() - before, 4u);
+    EXPECT_LT(peakAmplitude(play(ctx, drone, 2.0), 0, frameAt(2.0)), 0.7);
+}
+
 TEST_F(DroneTest, ShrutiBoxFiltersAtNineTimesSaUpTo3200Hz)
 {
     struct Case {
