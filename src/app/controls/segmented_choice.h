@@ -16,6 +16,8 @@ struct ChoiceOption {
     std::string value;
     QString label;
     QString tooltip;   // none when empty
+
+    bool operator==(const ChoiceOption&) const = default;
 };
 
 class SegmentedChoice : public QWidget {

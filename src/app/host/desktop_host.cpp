@@ -2,6 +2,7 @@
 
 #include "app/host/identity.h"
 #include "app/host/main_window.h"
+#include "app/shell/shell.h"
 #include "library/store/key_value_store.h"
 
 #include <QApplication>
@@ -66,7 +67,7 @@ int desktopHost::run(int argc, char** argv)
         KeyValueStore store(QDir(dataFolder()).filePath(QString::fromUtf8(identity::storeFileName)).toStdString());
 
         MainWindow window;
-        window.setContent(new QWidget);
+        window.setContent(new Shell(store));
         window.show();
         window.raise();
         window.activateWindow();

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/mix.h"
+#include "audio/engine/mix_patch.h"
 #include "library/setlist.h"
 #include "library/settings.h"
 #include "rhythm/song.h"
@@ -21,43 +21,25 @@ struct NowSnapshot;
 
 // What is playing and for which screen; set by the screen that starts playback.
 struct NowPlaying {
-    std::string source;      // "metronome", "song", "setlist" or "tala"
-    std::string songId;      // with "song": the song map started from the Song maps screen
-    std::string setlistId;   // with "setlist": the setlist being run
-    int index = 0;           // with "setlist": position among the setlist's existing songs
+    std::string source{};     // "metronome", "song", "setlist" or "tala"
+    std::string songId{};     // with "song": the song map started from the Song maps screen
+    std::string setlistId{};  // with "setlist": the setlist being run
+    int index = 0;          // with "setlist": position among the setlist's existing songs
 };
 
 // Members given are laid over the settings, one level deep; the others stay.
 struct SettingsPatch {
-    std::optional<Mix> mix;
-    std::optional<Rhythm> rhythm;
-    std::optional<double> bpm;
-    std::optional<Automation> automation;
-    std::optional<int> countInBars;
-    std::optional<double> a4;
-    std::optional<double> saHz;
-    std::optional<std::string> tab;
-};
-
-// Members given are laid over the mix; a given drone record replaces the old one whole.
-struct MixPatch {
-    std::optional<std::string> sound;
-    std::optional<std::string> polySound;
-    std::optional<double> volume;
-    std::optional<double> beat;
-    std::optional<double> sub;
-    std::optional<double> poly;
-    std::optional<double> drums;
-    std::optional<bool> clicksWithDrums;
-    std::optional<double> sa;
-    std::optional<bool> flash;
-    std::optional<std::string> carnaticBeat;
-    std::optional<std::string> hindustaniBeat;
-    std::optional<DroneSettings> drone;
+    std::optional<Mix> mix{};
+    std::optional<Rhythm> rhythm{};
+    std::optional<double> bpm{};
+    std::optional<Automation> automation{};
+    std::optional<int> countInBars{};
+    std::optional<double> a4{};
+    std::optional<double> saHz{};
+    std::optional<std::string> tab{};
 };
 
 Settings patched(Settings settings, const SettingsPatch& patch);
-Mix patched(Mix mix, const MixPatch& patch);
 
 // The hand-over slot: one action or nothing, run when a song ends by itself.
 using HandOver = std::function<void()>;

@@ -39,3 +39,16 @@ inline constexpr int cardRadius = 16;
 inline constexpr int controlHeight = 36;
 
 } // namespace theme
+
+class QString;
+class QLabel;
+
+namespace theme {
+
+// The style sheet of the whole interface.
+QString styleSheet();
+
+// Small upper-case field labels: 11 px semibold with a little tracking.
+void makeFieldLabel(QLabel* label);
+
+} // namespace theme

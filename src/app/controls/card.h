@@ -1,0 +1,19 @@
+#pragma once
+// A card: a rounded, faintly filled panel that groups a screen's controls, with an optional
+// title. Interface thread only.
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+class Card : public QWidget {
+public:
+    explicit Card(const QString& title = {}, QWidget* parent = nullptr);
+
+    QVBoxLayout* body() const { return body_; }
+    // 24 px of padding on wide windows, 16 px on narrow ones.
+    void setNarrow(bool narrow);
+
+private:
+    QVBoxLayout* body_;
+};

@@ -1,0 +1,29 @@
+#include "app/controls/labelled_field.h"
+
+#include "app/shell/theme.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+LabelledField::LabelledField(const QString& label, QWidget* control, const QString& hint, QWidget* parent)
+    : QWidget(parent), control_(control)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* title = new QLabel(label, this);
+    theme::makeFieldLabel(title);
+    layout->addWidget(title);
+    layout->addWidget(control, 0, Qt::AlignLeft);
+    hint_ = new QLabel(this);
+    hint_->setObjectName("hint");
+    hint_->setWordWrap(true);
+    layout->addWidget(hint_);
+    setHint(hint);
+}
+
+void LabelledField::setHint(const QString& hint)
+{
+    hint_->setText(hint);
+    hint_->setVisible(!hint.isEmpty());
+}

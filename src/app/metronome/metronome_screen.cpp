@@ -1,0 +1,234 @@
+#include "app/metronome/metronome_screen.h"
+
+#include "app/controls/card.h"
+#include "app/metronome/automation_panel.h"
+#include "app/metronome/beat_grid.h"
+#include "app/metronome/meter_card.h"
+#include "app/metronome/sound_card.h"
+#include "app/metronome/tempo_card.h"
+#include "app/shell/app_context.h"
+#include "app/shell/theme.h"
+#include "audio/engine/audio_engine.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int sideColumnWidth = 340;
+
+// Keys typed into these stay theirs: text and number fields, sliders, drop-down lists.
+bool keepsItsKeys(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QAbstractItemView*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+} // namespace
+
+MetronomeScreen::MetronomeScreen(AppContext& context, QWidget* parent) : QWidget(parent), context_(context)
+{
+    auto changeSettings = [this](const SettingsPatch& patch) { change(patch); };
+    tempo_ = new TempoCard(context_, changeSettings, [this] { togglePlay(); }, this);
+    makeGridCard();
+    meter_ = new MeterCard(context_, changeSettings, this);
+    sound_ = new SoundCard(context_, this);
+    const Settings& settings = context_.settings();
+    automation_ = new AutomationPanel(settings.automation, [this](const AutomationPatch& patch) {
+        change({.automation = patched(context_.settings().automation, patch)});
+    }, settings.countInBars, [this](int bars) { change({.countInBars = bars}); }, this);
+    keyNote_ = new QLabel(QString::fromUtf8("Keys: Space start/stop · ↑↓ tempo (Shift ±5) · T tap"), this);
+    keyNote_->setObjectName("note");
+    keyNote_->setWordWrap(true);
+
+    auto* main = new QWidget(this);
+    auto* mainLayout = new QVBoxLayout(main);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->setSpacing(16);
+    mainLayout->addWidget(tempo_);
+    mainLayout->addWidget(gridCard_);
+    mainLayout->addWidget(meter_);
+    mainLayout->addStretch(1);
+
+    side_ = new QWidget(this);
+    auto* sideLayout = new QVBoxLayout(side_);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->setSpacing(16);
+    sideLayout->addWidget(sound_);
+    sideLayout->addWidget(automation_);
+    sideLayout->addWidget(keyNote_);
+    sideLayout->addStretch(1);
+
+    columns_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    columns_->setContentsMargins(0, 0, 0, 0);
+    columns_->setSpacing(16);
+    columns_->addWidget(main, 1);
+    columns_->addWidget(side_, 0);
+
+    connect(&context_, &AppContext::settingsChanged, this, &MetronomeScreen::refresh);
+    connect(&context_, &AppContext::playingChanged, this, &MetronomeScreen::refresh);
+    connect(&context_, &AppContext::nowChanged, this, &MetronomeScreen::showNow);
+    // The shortcuts are the window's while this screen is shown.
+    qApp->installEventFilter(this);
+    refresh();
+}
+
+MetronomeScreen::~MetronomeScreen()
+{
+    qApp->removeEventFilter(this);
+}
+
+QWidget* MetronomeScreen::makeGridCard()
+{
+    gridCard_ = new Card({}, this);
+    grid_ = new BeatGrid(context_.settings().rhythm, [this](const Rhythm& rhythm) { change({.rhythm = rhythm}); },
+                         false, gridCard_);
+    // A bar that does not fit scrolls sideways inside the card.
+    gridScroll_ = new QScrollArea(gridCard_);
+    gridScroll_->setFrameShape(QFrame::NoFrame);
+    gridScroll_->setWidgetResizable(true);
+    gridScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gridScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    gridScroll_->viewport()->setAutoFillBackground(false);
+    gridScroll_->setStyleSheet("QScrollArea { background: transparent; }");
+    gridScroll_->setWidget(grid_);
+    gridCard_->body()->addWidget(gridScroll_);
+    auto* hint = new QLabel("Tap a beat to change its accent (strong \u2192 normal \u2192 soft \u2192 silent). "
+                            "Tap a dot to rest or accent a subdivision.",
+                            gridCard_);
+    hint->setObjectName("hint");
+    hint->setStyleSheet("font-size: 13px;");
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignHCenter);
+    gridCard_->body()->addWidget(hint);
+    return gridCard_;
+}
+
+bool MetronomeScreen::metronomePlaying() const
+{
+    const auto& playing = context_.playing();
+    return playing && playing->source == "metronome";
+}
+
+void MetronomeScreen::togglePlay()
+{
+    if (metronomePlaying()) {
+        context_.stop();
+        return;
+    }
+    const Settings& settings = context_.settings();
+    context_.play(liveSong(settings.rhythm, settings.bpm, settings.automation, settings.countInBars),
+                  NowPlaying{.source = "metronome"});
+}
+
+void MetronomeScreen::change(const SettingsPatch& patch)
+{
+    context_.setSettings(patch);
+    if (metronomePlaying()) {
+        const Settings& settings = context_.settings();
+        context_.engine().update(liveSong(settings.rhythm, settings.bpm, settings.automation, settings.countInBars));
+    }
+}
+
+void MetronomeScreen::refresh()
+{
+    const Settings& settings = context_.settings();
+    tempo_->refresh();
+    meter_->refresh();
+    sound_->refresh();
+    automation_->setAutomation(settings.automation);
+    automation_->setCountInBars(settings.countInBars);
+    grid_->setRhythm(settings.rhythm);
+    grid_->setActive(metronomePlaying());
+    gridScroll_->setFixedHeight(grid_->sizeHint().height() +
+                                (gridScroll_->horizontalScrollBar()->isVisible() ? 10 : 0));
+    showNow();
+}
+
+void MetronomeScreen::showNow()
+{
+    const NowSnapshot& now = context_.now();
+    grid_->setNow(now.beat, now.tick);
+}
+
+bool MetronomeScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    if (!isVisible() || (watched != QApplication::focusWidget() && watched != window()))
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != window() || keepsItsKeys(widget))
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyRelease)
+        // The release of a Space the screen took must not press a focused button either.
+        return key->key() == Qt::Key_Space;
+    return handleKey(key);
+}
+
+bool MetronomeScreen::handleKey(QKeyEvent* key)
+{
+    const double step = key->modifiers() & Qt::ShiftModifier ? 5 : 1;
+    switch (key->key()) {
+    case Qt::Key_Space:
+        if (!key->isAutoRepeat())
+            togglePlay();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+        tempo_->setBpm(context_.settings().bpm + step);
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+        tempo_->setBpm(context_.settings().bpm - step);
+        return true;
+    case Qt::Key_T:
+        if (!key->isAutoRepeat())
+            tempo_->tap();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void MetronomeScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyWidth();
+}
+
+void MetronomeScreen::applyWidth()
+{
+    const int windowWidth = window()->width();
+    const bool twoColumns = windowWidth >= theme::twoColumnWidth;
+    const bool narrow = windowWidth < theme::wideWidth;
+    const int shape = (twoColumns ? 2 : 0) + (narrow ? 1 : 0);
+    if (shape == layoutShape_)
+        return;
+    layoutShape_ = shape;
+    columns_->setDirection(twoColumns ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (twoColumns)
+        side_->setFixedWidth(sideColumnWidth);
+    else {
+        side_->setMinimumWidth(0);
+        side_->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    tempo_->setNarrow(narrow);
+    meter_->setNarrow(narrow);
+    sound_->setNarrow(narrow);
+    gridCard_->setNarrow(narrow);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The Metronome screen: the tempo card, the editable beat grid, the meter card, the sound
+// card and the practice automation, with the window's keyboard shortcuts while it is shown.
+// Plays by handing its rhythm, wrapped in the live song, to the shell. Interface thread only.
+
+#include <QWidget>
+
+class AppContext;
+class AutomationPanel;
+class BeatGrid;
+class Card;
+class MeterCard;
+class QBoxLayout;
+class QKeyEvent;
+class QLabel;
+class QScrollArea;
+class SoundCard;
+class TempoCard;
+struct SettingsPatch;
+
+class MetronomeScreen : public QWidget {
+public:
+    explicit MetronomeScreen(AppContext& context, QWidget* parent = nullptr);
+    ~MetronomeScreen() override;
+
+    // Start or stop, as the big button and Space do.
+    void togglePlay();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* makeGridCard();
+    bool metronomePlaying() const;
+    // Stores the change; while the metronome plays, the engine hears the new live song from
+    // the next beat.
+    void change(const SettingsPatch& patch);
+    void refresh();
+    void showNow();
+    bool handleKey(QKeyEvent* key);
+    void applyWidth();
+
+    AppContext& context_;
+    TempoCard* tempo_;
+    Card* gridCard_ = nullptr;
+    QScrollArea* gridScroll_ = nullptr;
+    BeatGrid* grid_ = nullptr;
+    MeterCard* meter_;
+    SoundCard* sound_;
+    AutomationPanel* automation_;
+    QLabel* keyNote_;
+    QBoxLayout* columns_ = nullptr;
+    QWidget* side_ = nullptr;
+    int layoutShape_ = -1;   // which of the three layouts is shown
+};

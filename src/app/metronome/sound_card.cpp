@@ -1,0 +1,169 @@
+#include "app/metronome/sound_card.h"
+
+#include "app/controls/card.h"
+#include "app/controls/labelled_field.h"
+#include "app/controls/percent_slider.h"
+#include "app/controls/toggle_switch.h"
+#include "app/shell/app_context.h"
+#include "audio/engine/audio_engine.h"
+#include "audio/voices/click_voice.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+QString text(std::string_view view)
+{
+    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+// A sound's button: its name, and its hint under it.
+QPushButton* soundButton(const ClickSound& sound, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName("sound");
+    button->setAccessibleName(text(sound.name));
+    button->setToolTip(text(sound.hint));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* layout = new QVBoxLayout(button);
+    layout->setContentsMargins(12, 9, 12, 9);
+    layout->setSpacing(2);
+    auto* name = new QLabel(text(sound.name), button);
+    name->setObjectName("soundName");
+    auto* hint = new QLabel(text(sound.hint), button);
+    hint->setObjectName("soundHint");
+    hint->setWordWrap(true);
+    for (QLabel* label : {name, hint})
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(name);
+    layout->addWidget(hint);
+    layout->addStretch(1);
+    button->setMinimumHeight(64);
+    return button;
+}
+
+QWidget* divider(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setObjectName("divider");
+    line->setAttribute(Qt::WA_StyledBackground);
+    return line;
+}
+
+} // namespace
+
+SoundCard::SoundCard(AppContext& context, QWidget* parent) : QWidget(parent), context_(context)
+{
+    setStyleSheet("QPushButton#sound { text-align: left; padding: 0; min-height: 64px; }"
+                  "#soundName { font-weight: 600; font-size: 13px; background: transparent; }"
+                  "#soundHint { font-size: 12px; color: #8C96AA; background: transparent; }"
+                  "QPushButton#sound[selected=\"true\"] #soundName,"
+                  "QPushButton#sound[selected=\"true\"] #soundHint { color: #1A1405; }");
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    card_ = new Card("Sound", this);
+    outer->addWidget(card_);
+    QVBoxLayout* body = card_->body();
+    body->addWidget(makeSounds());
+
+    polySound_ = new QComboBox(card_);
+    polySound_->setAccessibleName("Polyrhythm sound");
+    for (const ClickSound& sound : clickSounds)
+        polySound_->addItem(text(sound.name), text(sound.id));
+    polySound_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(polySound_, &QComboBox::activated, this, [this](int index) {
+        const std::string id = polySound_->itemData(index).toString().toStdString();
+        MixPatch patch;
+        patch.polySound = id;
+        context_.setMix(patch);
+        context_.engine().preview(id);
+    });
+    polySoundField_ = new LabelledField("Polyrhythm sound", polySound_, {}, card_);
+    polySoundField_->layout()->setAlignment(polySound_, {});
+    body->addWidget(polySoundField_);
+    body->addWidget(divider(card_));
+
+    auto level = [this](const QString& name, std::optional<double> MixPatch::*member) {
+        auto* slider = new PercentSlider(name, {0, 1, 0.01}, [this, member](double value) {
+            MixPatch patch;
+            patch.*member = value;
+            context_.setMix(patch);
+        }, {}, card_);
+        card_->body()->addWidget(slider);
+        return slider;
+    };
+    volume_ = level("Volume", &MixPatch::volume);
+    beat_ = level("Beats", &MixPatch::beat);
+    sub_ = level("Subdivisions", &MixPatch::sub);
+    poly_ = level("Polyrhythm", &MixPatch::poly);
+    body->addWidget(divider(card_));
+
+    flash_ = new ToggleSwitch("Flash the screen on the one", [this](bool on) {
+        MixPatch patch;
+        patch.flash = on;
+        context_.setMix(patch);
+    }, card_);
+    body->addWidget(flash_);
+    refresh();
+}
+
+QWidget* SoundCard::makeSounds()
+{
+    auto* box = new QWidget(card_);
+    box->setAccessibleName("Click sound");
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(8);
+    int i = 0;
+    for (const ClickSound& sound : clickSounds) {
+        QPushButton* button = soundButton(sound, box);
+        connect(button, &QPushButton::clicked, this, [this, id = std::string(sound.id)] {
+            MixPatch patch;
+            patch.sound = id;
+            context_.setMix(patch);
+            context_.engine().preview(id);
+        });
+        grid->addWidget(button, i / 2, i % 2);
+        sounds_.push_back(button);
+        ++i;
+    }
+    return box;
+}
+
+void SoundCard::refresh()
+{
+    const Settings& settings = context_.settings();
+    const Mix& mix = settings.mix;
+    for (size_t i = 0; i < sounds_.size(); ++i) {
+        QPushButton* button = sounds_[i];
+        const bool selected = clickSounds[i].id == mix.sound;
+        if (button->property("selected").toBool() == selected)
+            continue;
+        button->setProperty("selected", selected);
+        for (QWidget* part : std::initializer_list<QWidget*>{button, button->findChild<QLabel*>("soundName"),
+                                                             button->findChild<QLabel*>("soundHint")}) {
+            part->style()->unpolish(part);
+            part->style()->polish(part);
+        }
+    }
+    const bool polyOn = settings.rhythm.poly && settings.rhythm.poly->on;
+    polySoundField_->setVisible(polyOn);
+    polySound_->setCurrentIndex(polySound_->findData(QString::fromStdString(mix.polySound)));
+    volume_->setValue(mix.volume);
+    beat_->setValue(mix.beat);
+    sub_->setValue(mix.sub);
+    poly_->setValue(mix.poly);
+    poly_->setVisible(polyOn);
+    flash_->setOn(mix.flash);
+}
+
+void SoundCard::setNarrow(bool narrow)
+{
+    card_->setNarrow(narrow);
+}

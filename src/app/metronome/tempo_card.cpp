@@ -1,0 +1,243 @@
+#include "app/metronome/tempo_card.h"
+
+#include "app/controls/card.h"
+#include "app/controls/flow_layout.h"
+#include "app/controls/play_button.h"
+#include "app/metronome/beat_tempo.h"
+#include "app/shell/app_context.h"
+#include "rhythm/tap_tempo.h"
+#include "rhythm/tempo.h"
+
+#include <QAccessible>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int tapsKept = 8;
+constexpr int sliderMin = 20;
+constexpr int sliderMax = 400;
+
+QPushButton* tempoButton(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setAccessibleName(name);
+    button->setFixedSize(64, 40);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet("font-size: 16px; font-weight: 600;");
+    return button;
+}
+
+QVBoxLayout* column(QWidget* top, QWidget* bottom)
+{
+    auto* layout = new QVBoxLayout;
+    layout->setSpacing(8);
+    layout->addWidget(top);
+    layout->addWidget(bottom);
+    return layout;
+}
+
+} // namespace
+
+TempoCard::TempoCard(AppContext& context, Change change, std::function<void()> togglePlay, QWidget* parent)
+    : QWidget(parent), context_(context), change_(std::move(change))
+{
+    clock_.start();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    card_ = new Card({}, this);
+    outer->addWidget(card_);
+    QVBoxLayout* body = card_->body();
+    body->setSpacing(16);
+    body->addWidget(makeDisplay());
+
+    slider_ = new QSlider(Qt::Horizontal, card_);
+    slider_->setAccessibleName("Tempo");
+    slider_->setRange(sliderMin, sliderMax);
+    slider_->setCursor(Qt::PointingHandCursor);
+    connect(slider_, &QSlider::valueChanged, this, [this](int value) { setBpm(value); });
+    body->addWidget(slider_);
+    body->addWidget(makeMarkings());
+    body->addSpacing(4);
+    body->addWidget(makeActions(std::move(togglePlay)));
+    refresh();
+}
+
+QWidget* TempoCard::makeDisplay()
+{
+    auto* display = new QWidget(card_);
+    auto* row = new QHBoxLayout(display);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+
+    auto* minus5 = tempoButton(QString::fromUtf8("\u22125"), "minus 5 bpm", display);
+    auto* minus1 = tempoButton(QString::fromUtf8("\u2212"), "minus 1 bpm", display);
+    auto* plus5 = tempoButton("+5", "plus 5 bpm", display);
+    auto* plus1 = tempoButton("+", "plus 1 bpm", display);
+    connect(minus5, &QPushButton::clicked, this, [this] { setBpm(context_.settings().bpm - 5); });
+    connect(minus1, &QPushButton::clicked, this, [this] { setBpm(context_.settings().bpm - 1); });
+    connect(plus5, &QPushButton::clicked, this, [this] { setBpm(context_.settings().bpm + 5); });
+    connect(plus1, &QPushButton::clicked, this, [this] { setBpm(context_.settings().bpm + 1); });
+
+    auto* centre = new QVBoxLayout;
+    centre->setSpacing(0);
+    tempo_ = new QLabel(display);
+    tempo_->setAlignment(Qt::AlignHCenter);
+    tempo_->setMinimumWidth(220);
+    noteLine_ = new QLabel(display);
+    noteLine_->setAlignment(Qt::AlignHCenter);
+    noteLine_->setStyleSheet("font-size: 16px; color: #C3CAD6;");
+    beatLine_ = new QLabel(display);
+    beatLine_->setAlignment(Qt::AlignHCenter);
+    beatLine_->setStyleSheet("font-size: 13px; color: #8C96AA;");
+    // The line is kept free when empty, so the card does not jump when it appears.
+    beatLine_->setMinimumHeight(beatLine_->fontMetrics().height() + 2);
+    centre->addWidget(tempo_);
+    centre->addWidget(noteLine_);
+    centre->addWidget(beatLine_);
+
+    row->addStretch(1);
+    row->addLayout(column(minus5, minus1));
+    row->addLayout(centre);
+    row->addLayout(column(plus5, plus1));
+    row->addStretch(1);
+    return display;
+}
+
+QWidget* TempoCard::makeMarkings()
+{
+    auto* row = new QWidget(card_);
+    row->setAccessibleName("Tempo markings");
+    auto* layout = new FlowLayout(row, 8, Qt::AlignHCenter);
+    for (const TempoMark& mark : tempoMarks()) {
+        auto* button = new QPushButton(QString::fromStdString(mark.marking), row);
+        button->setObjectName("marking");
+        button->setAccessibleName(QString::fromStdString(mark.marking));
+        button->setToolTip(QString::fromStdString(mark.marking) + ", beat " + tempoText(mark.bpm) + " bpm");
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet("QPushButton#marking { font-style: italic; font-size: 13px; min-height: 26px;"
+                              " max-height: 26px; border-radius: 13px; padding: 0 12px; color: #C3CAD6; }"
+                              "QPushButton#marking[selected=\"true\"] { color: #1A1405; font-weight: 600; }");
+        connect(button, &QPushButton::clicked, this, [this, markBpm = mark.bpm] {
+            const Settings& settings = context_.settings();
+            setBpm(bpmForMarking(settings.rhythm, settings.bpm, markBpm));
+        });
+        layout->addWidget(button);
+        markings_.push_back(button);
+    }
+    return row;
+}
+
+QWidget* TempoCard::makeActions(std::function<void()> togglePlay)
+{
+    auto* row = new QWidget(card_);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+
+    auto* tapButton = new QPushButton("Tap", row);
+    tapButton->setToolTip("Tap tempo (T)");
+    auto* saveButton = new QPushButton("Save as song", row);
+    saveButton->setToolTip("Save these settings as a song map");
+    for (QPushButton* button : {tapButton, saveButton}) {
+        button->setAccessibleName(button->text());
+        button->setMinimumSize(112, 44);
+        button->setMaximumSize(144, 44);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet("font-size: 15px; font-weight: 600;");
+    }
+    connect(tapButton, &QPushButton::clicked, this, &TempoCard::tap);
+    connect(saveButton, &QPushButton::clicked, this, &TempoCard::saveAsSong);
+    playButton_ = new PlayButton(std::move(togglePlay), PlayButton::Size::Big, row);
+
+    layout->addStretch(1);
+    layout->addWidget(tapButton);
+    layout->addWidget(playButton_);
+    layout->addWidget(saveButton);
+    layout->addStretch(1);
+    return row;
+}
+
+void TempoCard::refresh()
+{
+    const Settings& settings = context_.settings();
+    const QString bpm = tempoText(settings.bpm);
+    if (tempo_->text() != bpm) {
+        tempo_->setText(bpm);
+        tempo_->setAccessibleName(bpm + " bpm");
+        QAccessibleEvent announce(tempo_, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&announce);
+    }
+    const double beat = beatTempo(settings.rhythm, settings.bpm);
+    const QString term = QString::fromStdString(tempoTerm(beat));
+    noteLine_->setText(noteSymbol(settings.rhythm.den) + " = " + bpm + QString::fromUtf8(" · ") + term);
+    beatLine_->setText(beat != settings.bpm ? QString::fromUtf8("beat ≈ ") + tempoText(beat) + " bpm" : QString());
+    {
+        const QSignalBlocker quiet(slider_);
+        slider_->setValue(static_cast<int>(std::lround(std::clamp<double>(settings.bpm, sliderMin, sliderMax))));
+    }
+    for (QPushButton* button : markings_) {
+        const bool selected = button->text() == term;
+        if (button->property("selected").toBool() != selected) {
+            button->setProperty("selected", selected);
+            button->style()->unpolish(button);
+            button->style()->polish(button);
+        }
+    }
+    const auto& playing = context_.playing();
+    playButton_->setPlaying(playing && playing->source == "metronome");
+}
+
+void TempoCard::setBpm(double bpm)
+{
+    const double clamped = clampBpm(bpm);
+    if (clamped != context_.settings().bpm)
+        change_({.bpm = clamped});
+}
+
+void TempoCard::tap()
+{
+    taps_.push_back(static_cast<double>(clock_.elapsed()));
+    if (taps_.size() > tapsKept)
+        taps_.erase(taps_.begin(), taps_.end() - tapsKept);
+    if (const auto tempo = tapTempo(taps_))
+        setBpm(*tempo);
+}
+
+void TempoCard::saveAsSong()
+{
+    const Settings& settings = context_.settings();
+    bool accepted = false;
+    const QString suggestion = QString::fromStdString(settings.rhythm.name) + " at " + tempoText(settings.bpm);
+    const QString name = QInputDialog::getText(window(), "Save as song", "Name for the new song map",
+                                               QLineEdit::Normal, suggestion, &accepted);
+    if (!accepted || name.trimmed().isEmpty())
+        return;
+    Song song;
+    song.id = newId();
+    song.name = name.toStdString();
+    song.countInBars = settings.countInBars;
+    song.loop = false;
+    song.automation = settings.automation;
+    song.sections.push_back(Section{.id = newId(), .name = "Section 1", .rhythm = settings.rhythm,
+                                    .bpm = settings.bpm, .bpmEnd = std::nullopt, .bars = 8});
+    std::vector<Song> songs = context_.songs();
+    songs.push_back(std::move(song));
+    context_.setSongs(std::move(songs));
+    context_.setSettings({.tab = "songs"});
+}
+
+void TempoCard::setNarrow(bool narrow)
+{
+    card_->setNarrow(narrow);
+    tempo_->setStyleSheet(QString("font-size: %1px; font-weight: 600;").arg(narrow ? 72 : 88));
+}

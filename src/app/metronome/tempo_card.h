@@ -1,0 +1,52 @@
+#pragma once
+// The Metronome screen's tempo card: the fine and coarse tempo buttons around the tempo
+// display, the tempo slider, the tempo markings, then Tap, the big start button and "Save as
+// song". Holds the screen's tap list. Interface thread only.
+
+#include <QWidget>
+
+#include <QElapsedTimer>
+
+#include <functional>
+#include <vector>
+
+class AppContext;
+class Card;
+class PlayButton;
+class QLabel;
+class QPushButton;
+class QSlider;
+struct SettingsPatch;
+
+class TempoCard : public QWidget {
+public:
+    using Change = std::function<void(const SettingsPatch&)>;
+
+    TempoCard(AppContext& context, Change change, std::function<void()> togglePlay, QWidget* parent = nullptr);
+
+    // Shows the settings and the playing state as they are now.
+    void refresh();
+    // A tap of the Tap button or the T key.
+    void tap();
+    // Every tempo change passes the tempo clamp.
+    void setBpm(double bpm);
+    void setNarrow(bool narrow);
+
+private:
+    QWidget* makeDisplay();
+    QWidget* makeMarkings();
+    QWidget* makeActions(std::function<void()> togglePlay);
+    void saveAsSong();
+
+    AppContext& context_;
+    Change change_;
+    Card* card_;
+    QLabel* tempo_ = nullptr;
+    QLabel* noteLine_ = nullptr;
+    QLabel* beatLine_ = nullptr;
+    QSlider* slider_ = nullptr;
+    std::vector<QPushButton*> markings_;
+    PlayButton* playButton_ = nullptr;
+    QElapsedTimer clock_;
+    std::vector<double> taps_;
+};

@@ -1,0 +1,151 @@
+#include "app/shell/app_state.h"
+
+#include "library/stored_state.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+// One display frame of the screen the program starts on; 60 Hz when the system does not say.
+int frameIntervalMs()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double rate = screen != nullptr && screen->refreshRate() >= 24 ? screen->refreshRate() : 60.0;
+    return std::max(1, static_cast<int>(std::lround(1000.0 / rate)));
+}
+
+std::optional<double> eventTime(const std::optional<PlayEvent>& event)
+{
+    return event ? std::optional<double>(event->time) : std::nullopt;
+}
+
+} // namespace
+
+AppState::AppState(KeyValueStore& store, AudioEngine::ContextFactory openContext, int intervalMs, QObject* parent)
+    : AppContext(parent), store_(store)
+{
+    StoredState state = loadState(store_);
+    settings_ = std::move(state.settings);
+    songs_ = std::move(state.songs);
+    setlists_ = std::move(state.setlists);
+
+    EngineEvents events;
+    events.onEnd = [this] { songEnded(); };
+    engine_ = std::make_unique<AudioEngine>(std::move(events), 0.15, intervalMs, std::move(openContext));
+    engine_->setMix(MixPatch{.sound = settings_.mix.sound,
+                             .polySound = settings_.mix.polySound,
+                             .volume = settings_.mix.volume,
+                             .beat = settings_.mix.beat,
+                             .sub = settings_.mix.sub,
+                             .poly = settings_.mix.poly,
+                             .drums = settings_.mix.drums,
+                             .clicksWithDrums = settings_.mix.clicksWithDrums,
+                             .sa = settings_.mix.sa,
+                             .flash = settings_.mix.flash,
+                             .carnaticBeat = settings_.mix.carnaticBeat,
+                             .hindustaniBeat = settings_.mix.hindustaniBeat,
+                             .drone = settings_.mix.drone});
+
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    frameTimer_.setInterval(frameIntervalMs());
+    connect(&frameTimer_, &QTimer::timeout, this, &AppState::pollNowSnapshot);
+    save();
+}
+
+AppState::~AppState()
+{
+    // The engine's end notice must not reach a state that is going away.
+    onEnd_ = nullptr;
+    engine_->stop(false);
+}
+
+void AppState::save()
+{
+    saveState(store_, StoredState{settings_, songs_, setlists_});
+}
+
+void AppState::setSettings(const SettingsPatch& patch)
+{
+    settings_ = patched(std::move(settings_), patch);
+    save();
+    emit settingsChanged();
+}
+
+void AppState::setMix(const MixPatch& patch)
+{
+    engine_->setMix(patch);
+    settings_.mix = patched(std::move(settings_.mix), patch);
+    save();
+    emit settingsChanged();
+}
+
+void AppState::setSongs(std::vector<Song> songs)
+{
+    songs_ = std::move(songs);
+    save();
+    emit songsChanged();
+}
+
+void AppState::setSetlists(std::vector<Setlist> setlists)
+{
+    setlists_ = std::move(setlists);
+    save();
+    emit setlistsChanged();
+}
+
+void AppState::play(const Song& song, const NowPlaying& playing, int firstSection)
+{
+    onEnd_ = nullptr;
+    // A song without sections ends inside the engine's play, and an output that cannot be
+    // opened starts nothing: either way nothing is playing afterwards.
+    const bool started = engine_->play(song, firstSection) && engine_->running();
+    setPlaying(started ? std::optional<NowPlaying>(playing) : std::nullopt);
+}
+
+void AppState::stop()
+{
+    onEnd_ = nullptr;
+    engine_->stop(false);
+    setPlaying(std::nullopt);
+}
+
+void AppState::songEnded()
+{
+    setPlaying(std::nullopt);
+    // The slot is not emptied: the action may start a song, which empties it itself.
+    if (HandOver action = onEnd_)
+        action();
+}
+
+void AppState::setPlaying(std::optional<NowPlaying> playing)
+{
+    const bool wasPlaying = playing_.has_value();
+    playing_ = std::move(playing);
+    if (playing_) {
+        if (!frameTimer_.isActive())
+            frameTimer_.start();
+        pollNowSnapshot();
+    } else {
+        frameTimer_.stop();
+        if (wasPlaying || publishedKey_) {
+            now_ = NowSnapshot{};
+            publishedKey_.reset();
+            emit nowChanged();
+        }
+    }
+    emit playingChanged();
+}
+
+void AppState::pollNowSnapshot()
+{
+    NowSnapshot snapshot = engine_->now();
+    const NowKey key{eventTime(snapshot.tick), eventTime(snapshot.poly), eventTime(snapshot.bol)};
+    if (publishedKey_ && *publishedKey_ == key)
+        return;
+    publishedKey_ = key;
+    now_ = std::move(snapshot);
+    emit nowChanged();
+}

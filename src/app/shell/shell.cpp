@@ -1,0 +1,229 @@
+#include "app/shell/shell.h"
+
+#include "app/host/identity.h"
+#include "app/shell/flash_overlay.h"
+#include "app/shell/navigation.h"
+#include "app/shell/reduced_motion.h"
+#include "app/shell/screens.h"
+#include "app/shell/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int wideBottomSpace = 40;
+constexpr int narrowBottomSpace = 96;   // room for the bottom bar, so that it hides nothing
+constexpr int bottomBarHeight = 64;
+
+QPixmap logoImage(int size, qreal ratio)
+{
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath corner;
+    corner.addRoundedRect(QRectF(0, 0, size, size), 10, 10);
+    painter.setClipPath(corner);
+    QSvgRenderer(QStringLiteral(":/logo.svg")).render(&painter, QRectF(0, 0, size, size));
+    return pixmap;
+}
+
+QString footerText()
+{
+    return QString::fromUtf8("Taktra %1 · no account, no ads · everything stays on this device")
+        .arg(QString::fromUtf8(identity::version));
+}
+
+} // namespace
+
+Shell::Shell(KeyValueStore& store, AudioEngine::ContextFactory openContext, int intervalMs, QWidget* parent)
+    : QWidget(parent), state_(store, std::move(openContext), intervalMs)
+{
+    setStyleSheet(theme::styleSheet());
+    reducedMotion::watch(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(makeHeader());
+    layout->addWidget(makePage(), 1);
+
+    bottomBar_ = new ScreenTabs(true, [this](const std::string& id) { state_.setSettings({.tab = id}); }, this);
+    flash_ = new FlashOverlay(this);
+
+    connect(&state_, &AppContext::settingsChanged, this, [this] {
+        if (state_.settings().tab != shownTab_)
+            showScreen();
+        showStopButton();
+        if (!state_.settings().mix.flash)
+            flash_->clear();
+    });
+    connect(&state_, &AppContext::playingChanged, this, &Shell::showStopButton);
+    connect(&state_, &AppContext::nowChanged, this, &Shell::flashOnTheOne);
+
+    showScreen();
+    showStopButton();
+    applyWidth();
+}
+
+Shell::~Shell()
+{
+    // The screen goes first: it still talks to the state while it is taken down.
+    delete screen_;
+    screen_ = nullptr;
+}
+
+QWidget* Shell::makeHeader()
+{
+    header_ = new QWidget(this);
+    header_->setObjectName("header");
+    header_->setAttribute(Qt::WA_StyledBackground);
+    auto* outer = new QHBoxLayout(header_);
+    outer->setContentsMargins(0, 0, 0, 0);
+    headerRow_ = new QWidget(header_);
+    headerRow_->setMaximumWidth(theme::contentWidth + 48);
+    outer->addWidget(headerRow_);
+
+    auto* row = new QHBoxLayout(headerRow_);
+    row->setSpacing(12);
+    auto* logo = new QLabel(headerRow_);
+    logo->setPixmap(logoImage(36, devicePixelRatioF()));
+    logo->setFixedSize(36, 36);
+    logo->setAccessibleName("Taktra logo");
+    auto* name = new QLabel(QString::fromUtf8(identity::productName), headerRow_);
+    name->setObjectName("productName");
+    row->addWidget(logo);
+    row->addWidget(name);
+    row->addStretch(1);
+
+    stopButton_ = new QPushButton(headerRow_);
+    stopButton_->setObjectName("headerStop");
+    stopButton_->setToolTip("Stop what is playing");
+    stopButton_->setCursor(Qt::PointingHandCursor);
+    connect(stopButton_, &QPushButton::clicked, this, [this] { state_.stop(); });
+    row->addWidget(stopButton_);
+
+    headerTabs_ = new ScreenTabs(false, [this](const std::string& id) { state_.setSettings({.tab = id}); }, headerRow_);
+    row->addWidget(headerTabs_);
+    return header_;
+}
+
+QWidget* Shell::makePage()
+{
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
+
+    auto* page = new QWidget;
+    page->setObjectName("page");
+    page->setAutoFillBackground(false);
+    auto* pageLayout = new QHBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+
+    column_ = new QWidget(page);
+    column_->setMaximumWidth(theme::contentWidth + 48);
+    pageLayout->addWidget(column_);
+
+    auto* columnLayout = new QVBoxLayout(column_);
+    columnLayout->setSpacing(24);
+    screenSlot_ = new QVBoxLayout;
+    screenSlot_->setContentsMargins(0, 0, 0, 0);
+    columnLayout->addLayout(screenSlot_);
+    columnLayout->addStretch(1);
+    auto* footer = new QLabel(footerText(), column_);
+    footer->setObjectName("footer");
+    footer->setAlignment(Qt::AlignHCenter);
+    footer->setWordWrap(true);
+    columnLayout->addWidget(footer);
+    bottomSpace_ = new QWidget(column_);
+    columnLayout->addWidget(bottomSpace_);
+
+    scroll_->setWidget(page);
+    return scroll_;
+}
+
+void Shell::showScreen()
+{
+    shownTab_ = state_.settings().tab;
+    if (screen_ != nullptr) {
+        // The old screen may be the one asking for the switch (Save as song), so it goes once
+        // control has left it; it stops listening at once.
+        screen_->hide();
+        screen_->setParent(nullptr);
+        screen_->deleteLater();
+        screen_ = nullptr;
+    }
+    screen_ = makeScreen(shownTab_, state_);
+    if (screen_ != nullptr) {
+        screenSlot_->addWidget(screen_);
+        screen_->show();
+        scroll_->verticalScrollBar()->setValue(0);
+    }
+    headerTabs_->setCurrent(shownTab_);
+    bottomBar_->setCurrent(shownTab_);
+}
+
+void Shell::showStopButton()
+{
+    const auto& playing = state_.playing();
+    const bool otherScreen = playing && screenOfSource(playing->source) != state_.settings().tab;
+    if (otherScreen)
+        stopButton_->setText(QString::fromUtf8("■ Stop ") + QString::fromStdString(playing->source));
+    stopButton_->setVisible(otherScreen);
+}
+
+void Shell::flashOnTheOne()
+{
+    const auto& beat = state_.now().beat;
+    if (state_.settings().mix.flash && beat && beat->beat == 0 && beat->kind != EventKind::Sub)
+        flash_->flash(beat->time, reducedMotion::asked());
+    else
+        flash_->clear();
+}
+
+void Shell::applyWidth()
+{
+    const bool wide = width() >= theme::wideWidth;
+    flash_->setGeometry(rect());
+    bottomBar_->setGeometry(0, height() - bottomBarHeight, width(), bottomBarHeight);
+    if (wide_ == wide)
+        return;
+    wide_ = wide;
+    const int side = wide ? 24 : 16;
+    header_->setFixedHeight(wide ? 64 : 56);
+    headerRow_->layout()->setContentsMargins(side, 0, side, 0);
+    column_->layout()->setContentsMargins(side, wide ? 24 : 16, side, 16);
+    headerTabs_->setVisible(wide);
+    bottomBar_->setVisible(!wide);
+    bottomBar_->raise();
+    flash_->raise();
+    bottomSpace_->setFixedHeight((wide ? wideBottomSpace : narrowBottomSpace) - 16);
+}
+
+void Shell::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyWidth();
+}
+
+void Shell::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), theme::background);
+    QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+    gradient.setColorAt(0, theme::gradientStart);
+    gradient.setColorAt(0.5, theme::background);
+    gradient.setColorAt(1, theme::gradientEnd);
+    painter.fillRect(rect(), gradient);
+}

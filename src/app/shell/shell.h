@@ -1,0 +1,57 @@
+#pragma once
+// The window's content: the header (logo, name, screen tabs, the stop button for a playback
+// whose screen is not shown), the one current screen, the footer, the bottom bar on narrow
+// windows and the beat flash above everything. Owns the shared state. Interface thread only.
+
+#include "app/shell/app_state.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class FlashOverlay;
+class KeyValueStore;
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class ScreenTabs;
+
+class Shell : public QWidget {
+public:
+    // `openContext` and `intervalMs` go to the engine (tests run it offline).
+    explicit Shell(KeyValueStore& store, AudioEngine::ContextFactory openContext = {}, int intervalMs = 20,
+                   QWidget* parent = nullptr);
+    ~Shell() override;
+
+    AppState& context() { return state_; }
+    // The screen shown now; nothing when the stored tab names no screen.
+    QWidget* screen() const { return screen_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* makeHeader();
+    QWidget* makePage();
+    void showScreen();
+    void showStopButton();
+    void flashOnTheOne();
+    void applyWidth();
+
+    AppState state_;
+    std::string shownTab_;
+    QWidget* header_ = nullptr;
+    QWidget* headerRow_ = nullptr;
+    ScreenTabs* headerTabs_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* column_ = nullptr;
+    QBoxLayout* screenSlot_ = nullptr;
+    QWidget* bottomSpace_ = nullptr;
+    QWidget* screen_ = nullptr;
+    ScreenTabs* bottomBar_ = nullptr;
+    FlashOverlay* flash_ = nullptr;
+    std::optional<bool> wide_;
+};

@@ -1,0 +1,86 @@
+#include "app/shell/theme.h"
+
+#include <QLabel>
+#include <QString>
+
+QString theme::styleSheet()
+{
+    return QStringLiteral(R"(
+QWidget { color: #F4F6FA; font-size: 14px; }
+QToolTip { color: #F4F6FA; background: #151B28; border: 1px solid rgba(255,255,255,0.15); padding: 4px 6px; }
+
+#header { background: rgba(7,10,16,0.72); border-bottom: 1px solid rgba(255,255,255,0.06); }
+#productName { font-size: 18px; font-weight: 700; }
+#tab { background: transparent; border: 1px solid transparent; border-radius: 10px; padding: 0 12px;
+       min-height: 34px; color: #C3CAD6; }
+#tab:hover { background: rgba(255,255,255,0.05); }
+#tab[current="true"] { background: rgba(242,193,78,0.12); border-color: rgba(242,193,78,0.35); color: #F2C14E; }
+#headerStop { background: #F2C14E; color: #1A1405; border: none; border-radius: 10px; padding: 0 14px;
+              min-height: 34px; font-weight: 600; }
+#bottomBar { background: rgba(9,12,19,0.94); border-top: 1px solid rgba(255,255,255,0.08); }
+#footer { color: #6E778A; font-size: 12px; }
+
+#card { background: rgba(255,255,255,0.035); border: 1px solid rgba(255,255,255,0.075); border-radius: 16px; }
+#cardTitle { font-size: 16px; font-weight: 600; }
+#fieldLabel { color: #8C96AA; font-size: 11px; font-weight: 600; }
+#hint { color: #8C96AA; font-size: 12px; }
+#note { color: #6E778A; font-size: 12px; }
+#divider { background: rgba(255,255,255,0.07); max-height: 1px; min-height: 1px; }
+
+QPushButton { background: rgba(255,255,255,0.05); border: 1px solid rgba(255,255,255,0.10);
+              border-radius: 10px; padding: 0 12px; min-height: 30px; color: #F4F6FA; }
+QPushButton:hover { background: rgba(255,255,255,0.09); }
+QPushButton:pressed { background: rgba(255,255,255,0.13); }
+QPushButton:focus { border-color: rgba(242,193,78,0.7); }
+QPushButton[selected="true"] { background: #F2C14E; color: #1A1405; border-color: #F2C14E; }
+
+#choiceTray { background: rgba(255,255,255,0.04); border: 1px solid rgba(255,255,255,0.09); border-radius: 10px; }
+#segment, #segmentSmall { background: transparent; border: none; border-radius: 7px; min-height: 28px;
+                          max-height: 28px; padding: 0 12px; color: #C3CAD6; }
+#segmentSmall { padding: 0 10px; }
+#segment:hover, #segmentSmall:hover { background: rgba(255,255,255,0.06); }
+#segment[selected="true"], #segmentSmall[selected="true"] { background: #F2C14E; color: #1A1405; font-weight: 600; }
+
+#stepper { background: rgba(255,255,255,0.04); border: 1px solid rgba(255,255,255,0.10); border-radius: 10px; }
+#stepperButton { background: transparent; border: none; min-width: 34px; min-height: 34px; max-height: 34px;
+                 font-size: 16px; color: #F4F6FA; }
+#stepperButton:hover { background: rgba(255,255,255,0.07); border-radius: 9px; }
+#stepperField { background: transparent; border: none; border-left: 1px solid rgba(255,255,255,0.10);
+                border-right: 1px solid rgba(255,255,255,0.10); border-radius: 0; min-height: 34px; font-weight: 600; }
+
+QLineEdit { background: rgba(255,255,255,0.04); border: 1px solid rgba(255,255,255,0.10); border-radius: 10px;
+            min-height: 34px; padding: 0 10px; selection-background-color: #F2C14E; selection-color: #1A1405; }
+QLineEdit:focus { border-color: rgba(242,193,78,0.7); }
+QComboBox { background: rgba(255,255,255,0.04); border: 1px solid rgba(255,255,255,0.10); border-radius: 10px;
+            min-height: 34px; padding: 0 12px; }
+QComboBox:focus { border-color: rgba(242,193,78,0.7); }
+QComboBox::drop-down { border: none; width: 28px; }
+QComboBox QAbstractItemView { background: #151B28; border: 1px solid rgba(255,255,255,0.12);
+                              selection-background-color: rgba(242,193,78,0.25); outline: none; }
+
+QSlider { min-height: 22px; }
+QSlider::groove:horizontal { height: 4px; background: rgba(255,255,255,0.12); border-radius: 2px; }
+QSlider::sub-page:horizontal { background: #D4D4D8; border-radius: 2px; }
+QSlider::handle:horizontal { background: #F4F6FA; width: 18px; height: 18px; margin: -7px 0; border-radius: 9px; }
+QSlider::handle:horizontal:focus { background: #FFFFFF; border: 2px solid #F2C14E; width: 14px; height: 14px; }
+#sliderLabel { color: #C3CAD6; }
+#sliderValue { font-weight: 600; }
+
+QScrollArea, QScrollArea > QWidget > QWidget#page { background: transparent; border: none; }
+QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }
+QScrollBar::handle:vertical { background: rgba(255,255,255,0.16); border-radius: 4px; min-height: 40px; margin: 2px; }
+QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }
+QScrollBar::handle:horizontal { background: rgba(255,255,255,0.16); border-radius: 4px; min-width: 40px; margin: 2px; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
+QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
+)");
+}
+
+void theme::makeFieldLabel(QLabel* label)
+{
+    label->setObjectName("fieldLabel");
+    QFont font = label->font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.9);
+    font.setCapitalization(QFont::AllUppercase);
+    label->setFont(font);
+}

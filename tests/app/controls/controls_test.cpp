@@ -1,0 +1,125 @@
+#include "app/controls/percent_slider.h"
+#include "app/controls/play_button.h"
+#include "app/controls/segmented_choice.h"
+#include "app/controls/stepper.h"
+#include "app/controls/toggle_switch.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(StepperRule, ClampsAndKeepsTwoDecimalsRoundingHalvesUp)
+{
+    struct Case {
+        double x, min, max, expected;
+    };
+    const std::vector<Case> cases = {
+        {1, 20, 600, 20},       {1.237, 0, 600, 1.24},  {700, 20, 600, 600},
+        {0.125, 0, 1, 0.13},    {-0.125, -1, 1, -0.12}, {99.994, 0, 600, 99.99},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(stepperValue(c.x, c.min, c.max), c.expected) << c.x;
+}
+
+TEST(Stepper, ReportsEveryChangeThroughTheRule)
+{
+    std::vector<double> reported;
+    Stepper stepper("bpm", {20, 600, 1}, [&](double v) { reported.push_back(v); });
+    stepper.setValue(600);
+    EXPECT_EQ(stepper.decreaseButton()->accessibleName(), "decrease bpm");
+    EXPECT_EQ(stepper.increaseButton()->accessibleName(), "increase bpm");
+    EXPECT_EQ(stepper.decreaseButton()->text(), QString::fromUtf8("\u2212"));
+
+    QTest::mouseClick(stepper.increaseButton(), Qt::LeftButton);
+    QTest::mouseClick(stepper.decreaseButton(), Qt::LeftButton);
+    ASSERT_EQ(reported, (std::vector<double>{600, 599}));
+
+    // Typing reports at once, on every change of the text; an empty text reports nothing.
+    reported.clear();
+    stepper.field()->clear();
+    QTest::keyClicks(stepper.field(), "1");
+    QTest::keyClick(stepper.field(), Qt::Key_Backspace);
+    EXPECT_EQ(reported, std::vector<double>{20});
+
+    std::vector<double> fine;
+    Stepper step("step", {0, 600, 1}, [&](double v) { fine.push_back(v); });
+    step.field()->clear();
+    QTest::keyClicks(step.field(), "1.237");
+    ASSERT_FALSE(fine.empty());
+    EXPECT_EQ(fine.back(), 1.24);
+}
+
+TEST(Stepper, KeepsWhatIsTypedWhileTheFieldHasFocus)
+{
+    Stepper* stepper = nullptr;
+    Stepper owned("bpm", {20, 600, 1}, [&](double v) { stepper->setValue(v); });
+    stepper = &owned;
+    owned.show();
+    QApplication::setActiveWindow(&owned);
+    owned.setValue(100);
+    owned.field()->setFocus();
+    owned.field()->selectAll();
+    QTest::keyClicks(owned.field(), "15");
+    EXPECT_EQ(owned.field()->text(), "15");
+    EXPECT_EQ(owned.value(), 20);
+    QTest::keyClicks(owned.field(), "0");
+    EXPECT_EQ(owned.value(), 150);
+}
+
+TEST(PercentSlider, ShowsARoundedPercentageOrTheFormattersText)
+{
+    double reported = -1;
+    PercentSlider plain("Volume", {0, 1, 0.01}, [&](double v) { reported = v; });
+    plain.setValue(0.6);
+    EXPECT_EQ(plain.valueText(), "60%");
+    EXPECT_EQ(plain.slider()->accessibleName(), "Volume");
+    plain.slider()->setValue(plain.slider()->value() + 7);
+    EXPECT_DOUBLE_EQ(reported, 0.67);
+
+    PercentSlider chance("Chance", {5, 80, 5}, {}, [](double v) { return QString::number(v) + "%"; });
+    chance.setValue(25);
+    EXPECT_EQ(chance.valueText(), "25%");
+}
+
+TEST(SegmentedChoice, ReportsTheClickedOptionEvenWhenSelected)
+{
+    std::vector<std::string> reported;
+    SegmentedChoice choice({{"note", "every note", {}}, {"group", "each group", "one click per group"}},
+                           [&](const std::string& v) { reported.push_back(v); });
+    choice.setValue("group");
+    QTest::mouseClick(choice.button("group"), Qt::LeftButton);
+    QTest::mouseClick(choice.button("note"), Qt::LeftButton);
+    EXPECT_EQ(reported, (std::vector<std::string>{"group", "note"}));
+    EXPECT_TRUE(choice.button("group")->property("selected").toBool());
+    EXPECT_EQ(choice.button("group")->toolTip(), "one click per group");
+}
+
+TEST(ToggleSwitch, ReportsTheOppositeStateAndWaitsForTheOwner)
+{
+    std::vector<bool> reported;
+    ToggleSwitch toggle("Random silent beats", [&](bool on) { reported.push_back(on); });
+    toggle.setOn(true);
+    QTest::mouseClick(toggle.switchButton(), Qt::LeftButton);
+    EXPECT_EQ(reported, std::vector<bool>{false});
+    EXPECT_TRUE(toggle.switchButton()->isChecked());
+    EXPECT_EQ(toggle.switchButton()->accessibleName(), "Random silent beats");
+}
+
+TEST(PlayButton, NamesItsActionAndItsKey)
+{
+    int clicks = 0;
+    PlayButton button([&] { ++clicks; }, PlayButton::Size::Big);
+    EXPECT_EQ(button.accessibleName(), "Start");
+    EXPECT_EQ(button.toolTip(), "Start (Space)");
+    EXPECT_EQ(button.width(), PlayButton([] {}, PlayButton::Size::Normal).width() + 32);
+    button.setPlaying(true);
+    EXPECT_EQ(button.accessibleName(), "Stop");
+    EXPECT_EQ(button.toolTip(), "Stop (Space)");
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}

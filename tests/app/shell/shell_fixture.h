@@ -1,0 +1,81 @@
+#pragma once
+// A shell in a window on a store of its own, with an engine on an offline audio context that
+// the test ticks itself: playback runs only as fast as the test renders it.
+
+#include "app/host/main_window.h"
+#include "app/shell/shell.h"
+#include "audio/graph/offline_audio_context.h"
+#include "library/store/key_value_store.h"
+#include "library/stored_state.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+class ShellFixture {
+public:
+    // `stored` is written to the store before the shell starts, as a previous run would have.
+    explicit ShellFixture(const std::optional<StoredState>& stored = std::nullopt, QSize size = {1180, 820})
+        : store_(folder_.filePath("store.sqlite").toStdString())
+    {
+        if (stored)
+            saveState(store_, *stored);
+        window_ = std::make_unique<MainWindow>();
+        shell_ = new Shell(store_, [this] {
+            auto context = std::make_unique<OfflineAudioContext>(48000.0);
+            audio_ = context.get();
+            return std::unique_ptr<AudioContext>(std::move(context));
+        }, 0);
+        window_->setContent(shell_);
+        window_->resize(size);
+        window_->show();
+        QApplication::setActiveWindow(window_.get());
+        (void)QTest::qWaitForWindowExposed(window_.get());
+    }
+
+    Shell& shell() { return *shell_; }
+    AppState& context() { return shell_->context(); }
+    KeyValueStore& store() { return store_; }
+    MainWindow& window() { return *window_; }
+
+    // Plays `seconds` of audio time: a scheduler tick and a display frame every 20 ms.
+    void run(double seconds)
+    {
+        for (double done = 0; done < seconds - 1e-9; done += 0.02) {
+            context().engine().pump();
+            if (audio_ != nullptr)
+                audio_->render(static_cast<std::size_t>(std::lround(0.02 * audio_->sampleRate())));
+            if (context().playing())
+                context().pollNowSnapshot();
+        }
+    }
+
+    // The visible widget of type T with this accessible name, or nullptr.
+    template <class T = QWidget>
+    T* find(const QString& name)
+    {
+        for (T* widget : window_->findChildren<T*>())
+            if (widget->accessibleName() == name && widget->isVisibleTo(window_.get()))
+                return widget;
+        return nullptr;
+    }
+
+    void click(const QString& name)
+    {
+        auto* button = find<QAbstractButton>(name);
+        if (button == nullptr)
+            throw std::runtime_error("no button named " + name.toStdString());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+private:
+    QTemporaryDir folder_;
+    KeyValueStore store_;
+    OfflineAudioContext* audio_ = nullptr;
+    std::unique_ptr<MainWindow> window_;
+    Shell* shell_ = nullptr;
+};
