@@ -5,6 +5,7 @@
 AnalyserNode::AnalyserNode(AudioGraph& graph)
     : AudioNode(graph), ring_(Analyser::maxFftSize), analyser_(ring_)
 {
+    renderUnpulled();
 }
 
 void AnalyserNode::process(const RenderQuantum& quantum)

@@ -21,7 +21,6 @@ public:
 
 private:
     void process(const RenderQuantum& quantum) override;
-    bool rendersUnpulled() const override { return true; }
 
     SampleRing ring_;
     Analyser analyser_;

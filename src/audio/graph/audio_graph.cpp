@@ -109,7 +109,6 @@ void AudioGraph::apply(const GraphCommand& command, const RenderQuantum& quantum
     switch (command.kind) {
     case GraphCommand::Kind::addNode: {
         AudioNode* node = command.node;
-        node->live_ = true;
         node->previousLive_ = nullptr;
         node->nextLive_ = liveNodes_;
         if (liveNodes_ != nullptr)
@@ -190,7 +189,6 @@ void AudioGraph::retire(AudioNode* node)
         liveNodes_ = node->nextLive_;
     if (node->nextLive_ != nullptr)
         node->nextLive_->previousLive_ = node->previousLive_;
-    node->live_ = false;
     unlinkOutputs(node);
     node->nextRetired_ = retiredNodes_.load(std::memory_order_relaxed);
     while (!retiredNodes_.compare_exchange_weak(node->nextRetired_, node,
@@ -213,12 +211,11 @@ void AudioGraph::renderQuantum(float* out)
     else
         std::fill(out, out + RenderQuantum::frames, 0.0f);
 
-    for (AudioNode* node = liveNodes_; node != nullptr; node = node->nextLive_)
-        if (node->rendersUnpulled())
-            node->pull(quantum);
     for (AudioNode* node = liveNodes_; node != nullptr;) {
         AudioNode* next = node->nextLive_;
-        if (node->retirable(quantum))
+        if (node->rendersUnpulled_)
+            node->pull(quantum);
+        if (node->released_ && node->retirable(quantum))
             retire(node);
         node = next;
     }

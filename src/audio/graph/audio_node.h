@@ -50,6 +50,8 @@ public:
 
 protected:
     explicit AudioNode(AudioGraph& graph);
+    // Marks a node that renders every quantum even when nothing pulls it (the analyser).
+    void renderUnpulled() { rendersUnpulled_ = true; }
 
     // Posts a node-specific message to the render side. Interface thread.
     void post(const NodeMessage& message);
@@ -64,8 +66,6 @@ protected:
     // True when the node makes no more sound of its own after `quantum`: a source that has
     // ended (or was never started), a filter whose tail has died away or that nothing pulls.
     virtual bool finished(const RenderQuantum&) const { return true; }
-    // True for nodes rendered every quantum even when nothing pulls them (the analyser).
-    virtual bool rendersUnpulled() const { return false; }
 
     // Sums the inputs' outputs for the quantum into `out`; returns false (out untouched) when
     // every input is silent or there is none.
@@ -83,25 +83,25 @@ protected:
     AudioGraph& graph_;
 
 private:
+    bool rendersUnpulled_ = false;
     friend class AudioGraph;
     friend class AudioParam;
 
     bool retirable(const RenderQuantum& quantum) const;
 
-    // Render side state.
-    alignas(16) float output_[RenderQuantum::frames]{};
+    // Render side state, what every quantum touches first.
+    std::uint64_t renderedQuantum_ = ~std::uint64_t{0};
+    Connection* inputs_ = nullptr;
+    AudioNode* nextLive_ = nullptr;
     bool outputSilent_ = true;
     bool processing_ = false;   // guards against cycles
     bool released_ = false;     // the interface thread dropped its last handle
-    bool live_ = false;         // in the render side's list of live nodes
-    std::uint64_t renderedQuantum_ = ~std::uint64_t{0};
-    Connection* inputs_ = nullptr;
+    std::uint8_t paramCount_ = 0;
+    AudioParam* params_[5]{};   // the node's params, for their inputs and retirement
     Connection* outputs_ = nullptr;
-    AudioNode* nextLive_ = nullptr;
     AudioNode* previousLive_ = nullptr;
     AudioNode* nextRetired_ = nullptr;
-    AudioParam* params_[6]{};   // the node's params, for their inputs and retirement
-    int paramCount_ = 0;
+    alignas(64) float output_[RenderQuantum::frames]{};
 
     void addParam(AudioParam& param);
 };

@@ -80,23 +80,24 @@ AudioParam::Block AudioParam::render(const RenderQuantum& quantum)
     constexpr int frames = RenderQuantum::frames;
     bool constant = timeline_.render(quantum.startFrame, quantum.sampleRate, values_, frames);
     if (inputs_ != nullptr) {
+        alignas(16) float inputMix[frames];
         bool any = false;
         for (Connection* input = inputs_; input != nullptr; input = input->nextInput) {
             const float* samples = input->source->pull(quantum);
             if (samples == nullptr)
                 continue;
             if (!any)
-                std::copy(samples, samples + frames, inputMix_);
+                std::copy(samples, samples + frames, inputMix);
             else
                 for (int i = 0; i < frames; ++i)
-                    inputMix_[i] += samples[i];
+                    inputMix[i] += samples[i];
             any = true;
         }
         if (any) {
             if (constant)
                 std::fill(values_ + 1, values_ + frames, values_[0]);
             for (int i = 0; i < frames; ++i)
-                values_[i] += inputMix_[i];
+                values_[i] += inputMix[i];
             constant = false;
         }
     }

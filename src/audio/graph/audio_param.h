@@ -62,6 +62,5 @@ private:
     // Render side state.
     ParamTimeline timeline_;
     Connection* inputs_ = nullptr;
-    alignas(16) float values_[RenderQuantum::frames]{};
-    alignas(16) float inputMix_[RenderQuantum::frames]{};
+    alignas(64) float values_[RenderQuantum::frames]{};
 };

@@ -115,7 +115,8 @@ void BiquadFilterNode::process(const RenderQuantum& quantum)
             renderType_, clampFrequency(frequency.first), q.first, quantum.sampleRate);
         for (int i = 0; i < frames; ++i) {
             const double x = io[i];
-            const double y = c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a1 * y1 - c.a2 * y2;
+            // The term in y1 last, so that only one multiply-add waits for the previous output.
+            const double y = (c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a2 * y2) - c.a1 * y1;
             x2 = x1;
             x1 = x;
             y2 = y1;
@@ -129,7 +130,8 @@ void BiquadFilterNode::process(const RenderQuantum& quantum)
             const BiquadCoefficients c =
                 biquadCoefficients(renderType_, clampFrequency(hz), qi, quantum.sampleRate);
             const double x = io[i];
-            const double y = c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a1 * y1 - c.a2 * y2;
+            // The term in y1 last, so that only one multiply-add waits for the previous output.
+            const double y = (c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a2 * y2) - c.a1 * y1;
             x2 = x1;
             x1 = x;
             y2 = y1;

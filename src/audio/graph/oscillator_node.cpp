@@ -105,11 +105,25 @@ void OscillatorNode::process(const RenderQuantum& quantum)
         if (detune.first != 0.0f)
             hz *= std::exp2(detune.first / 1200.0f);
         hz = std::clamp(hz, -nyquist, nyquist);
-        const WaveReader reader(wave_->tablesFor(hz), wave_->size());
+        const PeriodicWave::Tables tables = wave_->tablesFor(hz);
         const float increment = hz * rateScale;
-        for (int i = begin; i < end; ++i) {
-            out[i] = reader.read(index);
-            advance(increment);
+        const int mask = wave_->size() - 1;
+        // One table, or two blended: the loops are kept apart so each stays tight.
+        if (tables.morePartials == tables.fewerPartials) {
+            const float* table = tables.morePartials;
+            for (int i = begin; i < end; ++i) {
+                const int i0 = static_cast<int>(index);
+                const float fraction = static_cast<float>(index - i0);
+                const float a = table[i0];
+                out[i] = a + fraction * (table[(i0 + 1) & mask] - a);
+                advance(increment);
+            }
+        } else {
+            const WaveReader reader(tables, wave_->size());
+            for (int i = begin; i < end; ++i) {
+                out[i] = reader.read(index);
+                advance(increment);
+            }
         }
     } else {
         float lastHz = std::numeric_limits<float>::quiet_NaN();

@@ -53,6 +53,7 @@ void ParamTimeline::setValue(float value, double now)
     intrinsic_ = value;
     if (count_ == 0) {
         base_ = {now, value};
+        changed();
         return;
     }
     insert({AutomationKind::setValue, value, now, 0.0}, now);
@@ -97,6 +98,7 @@ bool ParamTimeline::insert(const AutomationEvent& event, double now)
     events_[position] = added;
     count_ += needed;
     refreshOrigins();
+    changed();
     return true;
 }
 
@@ -106,6 +108,7 @@ void ParamTimeline::cancel(double time)
     while (keep < count_ && events_[keep].time < time)
         ++keep;
     count_ = keep;
+    changed();
 }
 
 void ParamTimeline::refreshOrigins()
@@ -163,6 +166,7 @@ void ParamTimeline::removeAt(int index)
     std::move(events_.begin() + index + 1, events_.begin() + count_, events_.begin() + index);
     std::move(origins_.begin() + index + 1, origins_.begin() + count_, origins_.begin() + index);
     --count_;
+    changed();
 }
 
 void ParamTimeline::dropPast(double now)
@@ -182,6 +186,7 @@ void ParamTimeline::dropPast(double now)
                 events_[0] = {AutomationKind::setValue, last.value, now, 0.0};
                 count_ = 1;
                 origins_[0] = base_;
+                changed();
             }
         }
     }
@@ -221,8 +226,8 @@ bool ParamTimeline::render(std::int64_t startFrame, double sampleRate, float* ou
             end = static_cast<int>(std::min<std::int64_t>(boundary - startFrame, count));
         }
 
-        double value = segmentValue(next, t);
         // Within a segment each curve steps by a constant: added, multiplied, or decayed.
+        const bool carried = carry_.frame == frame && carry_.next == next && carry_.version == version_;
         if (next < count_ && isRamp(events_[next].kind)) {
             const AutomationEvent& ramp = events_[next];
             const Origin& origin = origins_[next];
@@ -236,23 +241,30 @@ bool ParamTimeline::render(std::int64_t startFrame, double sampleRate, float* ou
             } else if (origin.value == 0.0 || origin.value * ramp.value < 0.0) {
                 std::fill(out + n, out + end, static_cast<float>(origin.value));
             } else {
-                const double factor =
-                    std::pow(ramp.value / origin.value, 1.0 / (length * sampleRate));
+                double value = carried ? carry_.value : segmentValue(next, t);
+                const double factor = carried
+                    ? carry_.step
+                    : std::pow(ramp.value / origin.value, 1.0 / (length * sampleRate));
                 for (int i = n; i < end; ++i) {
                     out[i] = static_cast<float>(value);
                     value *= factor;
                 }
+                carry_ = {startFrame + end, next, version_, value, factor};
             }
         } else if (next > 0 && events_[next - 1].kind == AutomationKind::setTarget
                    && events_[next - 1].timeConstant > 0.0) {
             const double target = events_[next - 1].value;
-            const double decay = std::exp(-1.0 / (events_[next - 1].timeConstant * sampleRate));
+            double value = carried ? carry_.value : segmentValue(next, t);
+            const double decay = carried
+                ? carry_.step
+                : std::exp(-1.0 / (events_[next - 1].timeConstant * sampleRate));
             for (int i = n; i < end; ++i) {
                 out[i] = static_cast<float>(value);
                 value = target + (value - target) * decay;
             }
+            carry_ = {startFrame + end, next, version_, value, decay};
         } else {
-            std::fill(out + n, out + end, static_cast<float>(value));
+            std::fill(out + n, out + end, static_cast<float>(segmentValue(next, t)));
         }
         n = end;
     }

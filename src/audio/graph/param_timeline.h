@@ -62,9 +62,23 @@ private:
     void dropPast(double now);
     void removeAt(int index);
 
+    // Where the last render left a multiplicative curve (an exponential ramp or a setTarget),
+    // so that the next quantum carries on without recomputing powers.
+    struct Carry {
+        std::int64_t frame = -1;  // the frame it continues at
+        int next = -1;            // the segment: index of the event after it
+        unsigned version = 0;     // the timeline it belongs to
+        double value = 0.0;
+        double step = 1.0;        // factor (ramp) or decay (setTarget) per frame
+    };
+
+    void changed() { ++version_; }
+
+    int count_ = 0;
     float intrinsic_;
     Origin base_{};  // origin of events_[0]
+    unsigned version_ = 0;
+    Carry carry_{};
     std::array<AutomationEvent, capacity> events_{};
     std::array<Origin, capacity> origins_{};
-    int count_ = 0;
 };
