@@ -49,11 +49,22 @@ void AudioBufferSourceNode::process(const RenderQuantum& quantum)
     double position = startPosition + elapsed * step_;
     const double last = static_cast<double>(length_);
     int i = begin;
-    if (step_ == 1.0 && position == std::floor(position)) {
+    if (step_ == 1.0) {
+        // Read at the buffer's own rate: one fraction between neighbours for every frame.
         const auto first = static_cast<std::size_t>(position);
+        const float fraction = static_cast<float>(position - std::floor(position));
         const std::size_t available = first < length_ ? length_ - first : 0;
         const int count = static_cast<int>(std::min<std::size_t>(available, end - begin));
-        std::copy_n(samples_ + first, count, out + begin);
+        const float* from = samples_ + first;
+        if (fraction == 0.0f) {
+            std::copy_n(from, count, out + begin);
+        } else {
+            const int inside = count - (first + count == length_ ? 1 : 0);  // the last has no right neighbour
+            for (int k = 0; k < inside; ++k)
+                out[begin + k] = from[k] + fraction * (from[k + 1] - from[k]);
+            if (inside < count)
+                out[begin + inside] = from[inside] * (1.0f - fraction);
+        }
         i = begin + count;
         position += count;
     } else {

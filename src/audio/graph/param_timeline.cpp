@@ -245,10 +245,19 @@ bool ParamTimeline::render(std::int64_t startFrame, double sampleRate, float* ou
                 const double factor = carried
                     ? carry_.step
                     : std::pow(ramp.value / origin.value, 1.0 / (length * sampleRate));
-                for (int i = n; i < end; ++i) {
-                    out[i] = static_cast<float>(value);
-                    value *= factor;
-                }
+                // Four interleaved products, so that frames do not wait on each other.
+                const double factor4 = factor * factor * factor * factor;
+                double lanes[4] = {value, value * factor, value * factor * factor,
+                                   value * factor * factor * factor};
+                int i = n;
+                for (; i + 4 <= end; i += 4)
+                    for (int lane = 0; lane < 4; ++lane) {
+                        out[i + lane] = static_cast<float>(lanes[lane]);
+                        lanes[lane] *= factor4;
+                    }
+                for (int lane = 0; i < end; ++i, ++lane)
+                    out[i] = static_cast<float>(lanes[lane]);
+                value = lanes[0] * std::pow(factor, (end - n) % 4);
                 carry_ = {startFrame + end, next, version_, value, factor};
             }
         } else if (next > 0 && events_[next - 1].kind == AutomationKind::setTarget
