@@ -11,26 +11,19 @@ AudioNode::~AudioNode() = default;
 
 AudioNode& AudioNode::connect(AudioNode& target)
 {
-    if (&target.graph_ != &graph_)
-        return target;
-    auto* connection = new Connection{};
-    connection->source = this;
-    connection->targetNode = &target;
-    graph_.countConnection();
-    GraphCommand command;
-    command.kind = GraphCommand::Kind::connect;
-    command.connection = connection;
-    graph_.post(command);
+    if (&target.graph_ == &graph_)
+        postConnection(new Connection{this, &target, nullptr});
     return target;
 }
 
 void AudioNode::connect(AudioParam& target)
 {
-    if (&target.owner_.graph_ != &graph_)
-        return;
-    auto* connection = new Connection{};
-    connection->source = this;
-    connection->targetParam = &target;
+    if (&target.owner_.graph_ == &graph_)
+        postConnection(new Connection{this, nullptr, &target});
+}
+
+void AudioNode::postConnection(Connection* connection)
+{
     graph_.countConnection();
     GraphCommand command;
     command.kind = GraphCommand::Kind::connect;
@@ -73,11 +66,11 @@ const float* AudioNode::pull(const RenderQuantum& quantum)
     return outputSilent_ ? nullptr : output_;
 }
 
-bool AudioNode::mixInputs(const RenderQuantum& quantum, float* out)
+bool AudioNode::mix(Connection* inputs, const RenderQuantum& quantum, float* out)
 {
     constexpr int frames = RenderQuantum::frames;
     bool any = false;
-    for (Connection* input = inputs_; input != nullptr; input = input->nextInput) {
+    for (Connection* input = inputs; input != nullptr; input = input->nextInput) {
         const float* samples = input->source->pull(quantum);
         if (samples == nullptr)
             continue;

@@ -69,7 +69,7 @@ protected:
 
     // Sums the inputs' outputs for the quantum into `out`; returns false (out untouched) when
     // every input is silent or there is none.
-    bool mixInputs(const RenderQuantum& quantum, float* out);
+    bool mixInputs(const RenderQuantum& quantum, float* out) { return mix(inputs_, quantum, out); }
     bool hasInputs() const { return inputs_ != nullptr; }
 
     // This node's output for the quantum, rendering it on first use. Null when silent.
@@ -88,6 +88,10 @@ private:
     friend class AudioParam;
 
     bool retirable(const RenderQuantum& quantum) const;
+    // Sums the outputs of the sources of a list of connections (a node's or a param's inputs).
+    static bool mix(Connection* inputs, const RenderQuantum& quantum, float* out);
+    // Hands a new connection from this node to the render side.
+    void postConnection(Connection* connection);
 
     // Render side state, what every quantum touches first.
     std::uint64_t renderedQuantum_ = ~std::uint64_t{0};

@@ -81,18 +81,7 @@ AudioParam::Block AudioParam::render(const RenderQuantum& quantum)
     bool constant = timeline_.render(quantum.startFrame, quantum.sampleRate, values_, frames);
     if (inputs_ != nullptr) {
         alignas(16) float inputMix[frames];
-        bool any = false;
-        for (Connection* input = inputs_; input != nullptr; input = input->nextInput) {
-            const float* samples = input->source->pull(quantum);
-            if (samples == nullptr)
-                continue;
-            if (!any)
-                std::copy(samples, samples + frames, inputMix);
-            else
-                for (int i = 0; i < frames; ++i)
-                    inputMix[i] += samples[i];
-            any = true;
-        }
+        const bool any = AudioNode::mix(inputs_, quantum, inputMix);
         if (any) {
             if (constant)
                 std::fill(values_ + 1, values_ + frames, values_[0]);

@@ -108,35 +108,30 @@ void BiquadFilterNode::process(const RenderQuantum& quantum)
     }
 
     double x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_;
+    auto filter = [&](const BiquadCoefficients& c, float in) {
+        const double x = in;
+        // The term in y1 last, so that only one multiply-add waits for the previous output.
+        const double y = (c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a2 * y2) - c.a1 * y1;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return static_cast<float>(y);
+    };
     const double nyquist = quantum.sampleRate / 2.0;
     auto clampFrequency = [&](float hz) { return std::clamp<double>(hz, 0.0, nyquist); };
     if (frequency.constant && q.constant) {
         const BiquadCoefficients c = biquadCoefficients(
             renderType_, clampFrequency(frequency.first), q.first, quantum.sampleRate);
-        for (int i = 0; i < frames; ++i) {
-            const double x = io[i];
-            // The term in y1 last, so that only one multiply-add waits for the previous output.
-            const double y = (c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a2 * y2) - c.a1 * y1;
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            io[i] = static_cast<float>(y);
-        }
+        for (int i = 0; i < frames; ++i)
+            io[i] = filter(c, io[i]);
     } else {
         for (int i = 0; i < frames; ++i) {
             const float hz = frequency.constant ? frequency.first : frequency.values[i];
             const float qi = q.constant ? q.first : q.values[i];
             const BiquadCoefficients c =
                 biquadCoefficients(renderType_, clampFrequency(hz), qi, quantum.sampleRate);
-            const double x = io[i];
-            // The term in y1 last, so that only one multiply-add waits for the previous output.
-            const double y = (c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a2 * y2) - c.a1 * y1;
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            io[i] = static_cast<float>(y);
+            io[i] = filter(c, io[i]);
         }
     }
     // Flush what has decayed below hearing (and below denormals).
