@@ -14,7 +14,9 @@ LabelledField::LabelledField(const QString& label, QWidget* control, const QStri
     auto* title = new QLabel(label, this);
     theme::makeFieldLabel(title);
     layout->addWidget(title);
-    layout->addWidget(control, 0, Qt::AlignLeft);
+    // Controls that grow take the field's width; the others keep their size at the left.
+    const bool grows = control->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+    layout->addWidget(control, 0, grows ? Qt::Alignment() : Qt::AlignLeft);
     hint_ = new QLabel(this);
     hint_->setObjectName("hint");
     hint_->setWordWrap(true);

@@ -32,7 +32,7 @@ void PlayButton::setPlaying(bool playing)
 QSize PlayButton::sizeHint() const
 {
     // Room around the disc for its glow.
-    return {diameter_ + 24, diameter_ + 24};
+    return {diameter_ + 16, diameter_ + 16};
 }
 
 void PlayButton::paintEvent(QPaintEvent*)
@@ -44,7 +44,7 @@ void PlayButton::paintEvent(QPaintEvent*)
 
     // A soft glow under the disc.
     const QColor glowColour = playing_ ? QColor(255, 255, 255) : theme::accent;
-    for (int ring = 10; ring >= 1; ring -= 3) {
+    for (int ring = 7; ring >= 1; ring -= 2) {
         QColor c = glowColour;
         c.setAlpha(playing_ ? 10 : 22);
         painter.setPen(Qt::NoPen);

@@ -19,8 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -96,16 +94,8 @@ QWidget* MetronomeScreen::makeGridCard()
     gridCard_ = new Card({}, this);
     grid_ = new BeatGrid(context_.settings().rhythm, [this](const Rhythm& rhythm) { change({.rhythm = rhythm}); },
                          false, gridCard_);
-    // A bar that does not fit scrolls sideways inside the card.
-    gridScroll_ = new QScrollArea(gridCard_);
-    gridScroll_->setFrameShape(QFrame::NoFrame);
-    gridScroll_->setWidgetResizable(true);
-    gridScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gridScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    gridScroll_->viewport()->setAutoFillBackground(false);
-    gridScroll_->setStyleSheet("QScrollArea { background: transparent; }");
-    gridScroll_->setWidget(grid_);
-    gridCard_->body()->addWidget(gridScroll_);
+    // The beats wrap onto further rows, so a bar of any length fits the card.
+    gridCard_->body()->addWidget(grid_);
     auto* hint = new QLabel("Tap a beat to change its accent (strong \u2192 normal \u2192 soft \u2192 silent). "
                             "Tap a dot to rest or accent a subdivision.",
                             gridCard_);
@@ -153,8 +143,6 @@ void MetronomeScreen::refresh()
     automation_->setCountInBars(settings.countInBars);
     grid_->setRhythm(settings.rhythm);
     grid_->setActive(metronomePlaying());
-    gridScroll_->setFixedHeight(grid_->sizeHint().height() +
-                                (gridScroll_->horizontalScrollBar()->isVisible() ? 10 : 0));
     showNow();
 }
 

@@ -13,7 +13,6 @@ class MeterCard;
 class QBoxLayout;
 class QKeyEvent;
 class QLabel;
-class QScrollArea;
 class SoundCard;
 class TempoCard;
 struct SettingsPatch;
@@ -44,7 +43,6 @@ private:
     AppContext& context_;
     TempoCard* tempo_;
     Card* gridCard_ = nullptr;
-    QScrollArea* gridScroll_ = nullptr;
     BeatGrid* grid_ = nullptr;
     MeterCard* meter_;
     SoundCard* sound_;

@@ -85,7 +85,6 @@ SoundCard::SoundCard(AppContext& context, QWidget* parent) : QWidget(parent), co
         context_.engine().preview(id);
     });
     polySoundField_ = new LabelledField("Polyrhythm sound", polySound_, {}, card_);
-    polySoundField_->layout()->setAlignment(polySound_, {});
     body->addWidget(polySoundField_);
     body->addWidget(divider(card_));
 

@@ -76,7 +76,7 @@ QWidget* TempoCard::makeDisplay()
     auto* display = new QWidget(card_);
     auto* row = new QHBoxLayout(display);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
+    row->setSpacing(12);
 
     auto* minus5 = tempoButton(QString::fromUtf8("\u22125"), "minus 5 bpm", display);
     auto* minus1 = tempoButton(QString::fromUtf8("\u2212"), "minus 1 bpm", display);
@@ -91,7 +91,6 @@ QWidget* TempoCard::makeDisplay()
     centre->setSpacing(0);
     tempo_ = new QLabel(display);
     tempo_->setAlignment(Qt::AlignHCenter);
-    tempo_->setMinimumWidth(220);
     noteLine_ = new QLabel(display);
     noteLine_->setAlignment(Qt::AlignHCenter);
     noteLine_->setStyleSheet("font-size: 16px; color: #C3CAD6;");
@@ -149,12 +148,16 @@ QWidget* TempoCard::makeActions(std::function<void()> togglePlay)
     saveButton->setToolTip("Save these settings as a song map");
     for (QPushButton* button : {tapButton, saveButton}) {
         button->setAccessibleName(button->text());
-        button->setMinimumSize(112, 44);
+        button->setMinimumHeight(44);
         button->setMaximumSize(144, 44);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet("font-size: 15px; font-weight: 600;");
     }
+    // Both keep the width of the wider, so the start button stays in the middle.
+    const int width = std::max(tapButton->sizeHint().width(), saveButton->sizeHint().width());
+    tapButton->setMinimumWidth(width);
+    saveButton->setMinimumWidth(width);
     connect(tapButton, &QPushButton::clicked, this, &TempoCard::tap);
     connect(saveButton, &QPushButton::clicked, this, &TempoCard::saveAsSong);
     playButton_ = new PlayButton(std::move(togglePlay), PlayButton::Size::Big, row);

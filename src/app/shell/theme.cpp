@@ -55,6 +55,7 @@ QComboBox { background: rgba(255,255,255,0.04); border: 1px solid rgba(255,255,2
             min-height: 34px; padding: 0 12px; }
 QComboBox:focus { border-color: rgba(242,193,78,0.7); }
 QComboBox::drop-down { border: none; width: 28px; }
+QComboBox::down-arrow { image: url(:/theme/chevron_down.svg); width: 12px; height: 12px; }
 QComboBox QAbstractItemView { background: #151B28; border: 1px solid rgba(255,255,255,0.12);
                               selection-background-color: rgba(242,193,78,0.25); outline: none; }
 

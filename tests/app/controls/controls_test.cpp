@@ -116,7 +116,7 @@ TEST(PlayButton, NamesItsActionAndItsKey)
     PlayButton button([&] { ++clicks; }, PlayButton::Size::Big);
     EXPECT_EQ(button.accessibleName(), "Start");
     EXPECT_EQ(button.toolTip(), "Start (Space)");
-    EXPECT_EQ(button.width(), PlayButton([] {}, PlayButton::Size::Normal).width() + 32);
+    EXPECT_EQ(button.width(), PlayButton([] {}, PlayButton::Size::Normal).width() + 32); // 80 px against 48 px
     button.setPlaying(true);
     EXPECT_EQ(button.accessibleName(), "Stop");
     EXPECT_EQ(button.toolTip(), "Stop (Space)");
