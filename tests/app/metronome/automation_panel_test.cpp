@@ -6,14 +6,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+#include "app/metronome/named_widget.h"
 
-QWidget* named(QWidget* root, const QString& name)
-{
-    for (QWidget* widget : root->findChildren<QWidget*>())
-        if (widget->accessibleName() == name && widget->isVisibleTo(root)) return widget;
-    return nullptr;
-}
+namespace {
 
 // The panel as the Metronome screen keeps it: patches laid over its automation and handed back.
 struct KeptPanel {
@@ -38,7 +33,7 @@ struct KeptPanel {
 
     void click(const QString& name)
     {
-        auto* target = qobject_cast<QAbstractButton*>(named(&panel, name));
+        auto* target = qobject_cast<QAbstractButton*>(namedWidget(&panel, name));
         ASSERT_NE(target, nullptr) << name.toStdString();
         QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
     }
@@ -64,7 +59,7 @@ TEST(AutomationPanel, SwitchesReportTheirRecordWholeAndShowTheirRows)
 {
     KeptPanel kept;
     EXPECT_TRUE(labelTexts(kept.panel).contains("Practice automation"));
-    EXPECT_EQ(named(&kept.panel, "increase bpm step"), nullptr) << "trainer rows hide while it is off";
+    EXPECT_EQ(namedWidget(&kept.panel, "increase bpm step"), nullptr) << "trainer rows hide while it is off";
 
     kept.click("Tempo trainer (speed up)");
     ASSERT_EQ(kept.patches.size(), 1u);
@@ -76,7 +71,7 @@ TEST(AutomationPanel, SwitchesReportTheirRecordWholeAndShowTheirRows)
     EXPECT_EQ(patch.trainer->stepBpm, 4);
     EXPECT_EQ(patch.trainer->everyBars, 4);
     EXPECT_EQ(patch.trainer->maxBpm, 200);
-    EXPECT_NE(named(&kept.panel, "increase bpm step"), nullptr);
+    EXPECT_NE(namedWidget(&kept.panel, "increase bpm step"), nullptr);
     for (const char* text : {"add bpm", "every bars", "up to bpm"})
         EXPECT_TRUE(labelTexts(kept.panel).contains(text)) << text;
 
@@ -90,11 +85,11 @@ TEST(AutomationPanel, SwitchesReportTheirRecordWholeAndShowTheirRows)
     kept.click("Random silent beats");
     ASSERT_TRUE(kept.patches.back().randomMute.has_value());
     EXPECT_TRUE(kept.patches.back().randomMute->on);
-    EXPECT_NE(named(&kept.panel, "Chance"), nullptr);
+    EXPECT_NE(namedWidget(&kept.panel, "Chance"), nullptr);
 
     kept.click("Tempo trainer (speed up)");
     EXPECT_FALSE(kept.patches.back().trainer->on);
-    EXPECT_EQ(named(&kept.panel, "increase bpm step"), nullptr);
+    EXPECT_EQ(namedWidget(&kept.panel, "increase bpm step"), nullptr);
 }
 
 TEST(AutomationPanel, SteppersChangeOneMemberWithinTheirRanges)
@@ -151,7 +146,7 @@ TEST(AutomationPanel, ChanceMovesInStepsOfFiveAndReadsAsPercent)
     Automation automation = defaultAutomation();
     automation.randomMute.on = true;
     KeptPanel kept(automation);
-    auto* chance = qobject_cast<QSlider*>(named(&kept.panel, "Chance"));
+    auto* chance = qobject_cast<QSlider*>(namedWidget(&kept.panel, "Chance"));
     ASSERT_NE(chance, nullptr);
     EXPECT_TRUE(labelTexts(kept.panel).contains("20%"));
     chance->setValue(chance->value() + 1);

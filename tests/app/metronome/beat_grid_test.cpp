@@ -6,6 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/metronome/named_widget.h"
+
 #include <map>
 
 #include "app/shell/theme.h"
@@ -15,16 +17,9 @@
 
 namespace {
 
-QWidget* named(QWidget* root, const QString& name)
-{
-    for (QWidget* widget : root->findChildren<QWidget*>())
-        if (widget->accessibleName() == name && widget->isVisibleTo(root)) return widget;
-    return nullptr;
-}
-
 QAbstractButton* button(QWidget* root, const QString& name)
 {
-    return qobject_cast<QAbstractButton*>(named(root, name));
+    return qobject_cast<QAbstractButton*>(namedWidget(root, name));
 }
 
 PlayEvent event(EventKind kind, int beat, int sub = 0, double time = 0)
@@ -70,7 +65,7 @@ bool isAmber(const QColor& color)
 // The colour in the middle of a beat's bar, as the grid draws it.
 QColor barColour(BeatGrid& grid, const QString& beatName)
 {
-    QWidget* beat = named(&grid, beatName);
+    QWidget* beat = namedWidget(&grid, beatName);
     const QImage image = grid.grab().toImage();
     const QPoint middle = beat->mapTo(&grid, QPoint(beat->width() / 2, beat->height() - 6));
     return image.pixelColor(middle * image.devicePixelRatio());
@@ -92,7 +87,7 @@ TEST(BeatGrid, ClickingABeatCyclesStrongNormalSoftSilentAndBack)
         for (int i = 1; i < 4; ++i) EXPECT_EQ(report.beats[i].accent, kNormal) << "only the clicked beat changes";
     }
     EXPECT_EQ(firstAccents, (std::vector<int>{2, 1, 0, 3}));
-    EXPECT_NE(named(&edited.grid, "beat 1, accent 3"), nullptr);
+    EXPECT_NE(namedWidget(&edited.grid, "beat 1, accent 3"), nullptr);
 }
 
 TEST(BeatGrid, ClickingADotCyclesThatSubdivisionAndStoresTheWholeList)
@@ -221,14 +216,14 @@ TEST(BeatGrid, ShowsKriyaMarksAndSignsOfATala)
     BeatGrid grid(adi);
     grid.show();
     // clap f1 f2 f3 clap wave clap wave, signs I4, O, O.
-    QWidget* firstClap = named(&grid, "clap");
+    QWidget* firstClap = namedWidget(&grid, "clap");
     ASSERT_NE(firstClap, nullptr);
     EXPECT_EQ(firstClap->toolTip(), QString::fromUtf8("clap (tālī / ghātam)"));
-    QWidget* wave = named(&grid, "wave");
+    QWidget* wave = namedWidget(&grid, "wave");
     ASSERT_NE(wave, nullptr);
     EXPECT_EQ(wave->toolTip(), QString::fromUtf8("wave (khālī / visarjitam)"));
     for (const char* finger : {"finger count 1", "finger count 2", "finger count 3"}) {
-        QWidget* mark = named(&grid, finger);
+        QWidget* mark = namedWidget(&grid, finger);
         ASSERT_NE(mark, nullptr) << finger;
         EXPECT_EQ(mark->toolTip(), finger);
     }
@@ -276,7 +271,7 @@ TEST(BeatGrid, BeatWidthsFollowUnitsDensityAndCompactness)
         BeatGrid grid(c.rhythm, {}, c.compact);
         grid.show();
         const QString name = QStringLiteral("beat %1, accent %2").arg(c.beat).arg(c.rhythm.beats[c.beat - 1].accent);
-        QWidget* beat = named(&grid, name);
+        QWidget* beat = namedWidget(&grid, name);
         ASSERT_NE(beat, nullptr) << c.rhythm.name;
         EXPECT_EQ(beat->width(), c.width) << c.rhythm.name << " beat " << c.beat;
     }
