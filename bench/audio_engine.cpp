@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+
 #include "audio/engine/offline_engine.h"
 #include "tala/carnatic.h"
 #include "tala/find_row.h"
@@ -40,6 +42,11 @@ Song tablaChaugun()
 // S2's engine: the tāḷam cymbal under the drums and the tanpura on Pa.
 void startCarnatic(OfflineEngine& offline)
 {
+    // The drone makes its timers in an application (they stay idle: the ticks pluck).
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
     MixPatch mix;
     mix.drone = DroneSettings{"tanpura", "pa", 0.35, true};
     offline.engine().setMix(mix);
