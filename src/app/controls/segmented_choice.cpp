@@ -1,9 +1,9 @@
 #include "app/controls/segmented_choice.h"
 
 #include "app/controls/flow_layout.h"
+#include "app/shell/theme.h"
 
 #include <QPushButton>
-#include <QStyle>
 
 SegmentedChoice::SegmentedChoice(std::vector<ChoiceOption> options,
                                  std::function<void(const std::string&)> onChange, Size size, QWidget* parent)
@@ -21,14 +21,8 @@ void SegmentedChoice::setValue(const std::string& value)
     if (value == value_)
         return;
     value_ = value;
-    for (size_t i = 0; i < buttons_.size(); ++i) {
-        const bool selected = options_[i].value == value_;
-        if (buttons_[i]->property("selected").toBool() == selected)
-            continue;
-        buttons_[i]->setProperty("selected", selected);
-        buttons_[i]->style()->unpolish(buttons_[i]);
-        buttons_[i]->style()->polish(buttons_[i]);
-    }
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        theme::setSelected(buttons_[i], options_[i].value == value_);
 }
 
 void SegmentedChoice::setOptions(std::vector<ChoiceOption> options)

@@ -8,6 +8,7 @@
 #include "app/controls/toggle_switch.h"
 #include "app/metronome/beat_tempo.h"
 #include "app/shell/app_context.h"
+#include "app/shell/theme.h"
 #include "rhythm/meter.h"
 #include "rhythm/round.h"
 #include "rhythm/subdivision.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 
 #include <numeric>
 
@@ -54,15 +54,6 @@ QString swingText(double swing)
 std::vector<ChoiceOption> clickOnOptions(int den)
 {
     return {{"note", "every " + noteSymbol(den), {}}, {"group", "each group", {}}};
-}
-
-void setSelected(QPushButton* button, bool selected)
-{
-    if (button->property("selected").toBool() == selected)
-        return;
-    button->setProperty("selected", selected);
-    button->style()->unpolish(button);
-    button->style()->polish(button);
 }
 
 } // namespace
@@ -217,7 +208,7 @@ void MeterCard::refresh()
     beats_->setValue(rhythm.num);
     denominators_->setValue(std::to_string(rhythm.den));
     for (size_t i = 0; i < meters_.size(); ++i)
-        setSelected(meters_[i], commonMeters[i].num == rhythm.num && commonMeters[i].den == rhythm.den);
+        theme::setSelected(meters_[i], commonMeters[i].num == rhythm.num && commonMeters[i].den == rhythm.den);
 
     const bool grouped = groupingShown(rhythm);
     groupingField_->setVisible(grouped);

@@ -5,6 +5,7 @@
 #include "app/controls/percent_slider.h"
 #include "app/controls/toggle_switch.h"
 #include "app/shell/app_context.h"
+#include "app/shell/theme.h"
 #include "audio/engine/audio_engine.h"
 #include "audio/voices/click_voice.h"
 
@@ -144,9 +145,9 @@ void SoundCard::refresh()
         const bool selected = clickSounds[i].id == mix.sound;
         if (button->property("selected").toBool() == selected)
             continue;
-        button->setProperty("selected", selected);
-        for (QWidget* part : std::initializer_list<QWidget*>{button, button->findChild<QLabel*>("soundName"),
-                                                             button->findChild<QLabel*>("soundHint")}) {
+        theme::setSelected(button, selected);
+        // The name and hint take their colour from the button's state.
+        for (QLabel* part : button->findChildren<QLabel*>()) {
             part->style()->unpolish(part);
             part->style()->polish(part);
         }

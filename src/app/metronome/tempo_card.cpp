@@ -5,6 +5,7 @@
 #include "app/controls/play_button.h"
 #include "app/metronome/beat_tempo.h"
 #include "app/shell/app_context.h"
+#include "app/shell/theme.h"
 #include "rhythm/tap_tempo.h"
 #include "rhythm/tempo.h"
 
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -188,14 +188,8 @@ void TempoCard::refresh()
         const QSignalBlocker quiet(slider_);
         slider_->setValue(static_cast<int>(std::lround(std::clamp<double>(settings.bpm, sliderMin, sliderMax))));
     }
-    for (QPushButton* button : markings_) {
-        const bool selected = button->text() == term;
-        if (button->property("selected").toBool() != selected) {
-            button->setProperty("selected", selected);
-            button->style()->unpolish(button);
-            button->style()->polish(button);
-        }
-    }
+    for (QPushButton* button : markings_)
+        theme::setSelected(button, button->text() == term);
     const auto& playing = context_.playing();
     playButton_->setPlaying(playing && playing->source == "metronome");
 }

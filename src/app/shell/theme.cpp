@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QString>
+#include <QStyle>
 
 QString theme::styleSheet()
 {
@@ -75,6 +76,15 @@ QScrollBar::handle:horizontal { background: rgba(255,255,255,0.16); border-radiu
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 )");
+}
+
+void theme::setSelected(QWidget* widget, bool selected)
+{
+    if (widget->property("selected").toBool() == selected)
+        return;
+    widget->setProperty("selected", selected);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
 }
 
 void theme::makeFieldLabel(QLabel* label)

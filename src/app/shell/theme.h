@@ -42,6 +42,7 @@ inline constexpr int controlHeight = 36;
 
 class QString;
 class QLabel;
+class QWidget;
 
 namespace theme {
 
@@ -50,5 +51,8 @@ QString styleSheet();
 
 // Small upper-case field labels: 11 px semibold with a little tracking.
 void makeFieldLabel(QLabel* label);
+
+// Sets the "selected" property that the style sheet fills with amber, and restyles the widget.
+void setSelected(QWidget* widget, bool selected);
 
 } // namespace theme
