@@ -138,7 +138,7 @@ QWidget* MeterCard::makeTimeSignature()
         rebuildMeter(static_cast<int>(num), context_.settings().rhythm.den, std::string());
     }, 40, row);
     auto* slash = new QLabel("/", row);
-    slash->setStyleSheet("font-size: 20px; color: #8C96AA;");
+    slash->setObjectName("slash");
     std::vector<ChoiceOption> options;
     for (int den : {2, 4, 8, 16})
         options.push_back({std::to_string(den), QString::number(den), {}});

@@ -99,8 +99,7 @@ QWidget* MetronomeScreen::makeGridCard()
     auto* hint = new QLabel("Tap a beat to change its accent (strong \u2192 normal \u2192 soft \u2192 silent). "
                             "Tap a dot to rest or accent a subdivision.",
                             gridCard_);
-    hint->setObjectName("hint");
-    hint->setStyleSheet("font-size: 13px;");
+    hint->setObjectName("gridHint");
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignHCenter);
     gridCard_->body()->addWidget(hint);

@@ -61,11 +61,6 @@ QWidget* divider(QWidget* parent)
 
 SoundCard::SoundCard(AppContext& context, QWidget* parent) : QWidget(parent), context_(context)
 {
-    setStyleSheet("QPushButton#sound { text-align: left; padding: 0; min-height: 64px; }"
-                  "#soundName { font-weight: 600; font-size: 13px; background: transparent; }"
-                  "#soundHint { font-size: 12px; color: #8C96AA; background: transparent; }"
-                  "QPushButton#sound[selected=\"true\"] #soundName,"
-                  "QPushButton#sound[selected=\"true\"] #soundHint { color: #1A1405; }");
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     card_ = new Card("Sound", this);

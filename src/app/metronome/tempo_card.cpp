@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,7 +33,7 @@ QPushButton* tempoButton(const QString& text, const QString& name, QWidget* pare
     button->setAccessibleName(name);
     button->setFixedSize(64, 40);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet("font-size: 16px; font-weight: 600;");
+    button->setObjectName("tempoStep");
     return button;
 }
 
@@ -90,13 +91,14 @@ QWidget* TempoCard::makeDisplay()
     auto* centre = new QVBoxLayout;
     centre->setSpacing(0);
     tempo_ = new QLabel(display);
+    tempo_->setObjectName("tempoFigures");
     tempo_->setAlignment(Qt::AlignHCenter);
     noteLine_ = new QLabel(display);
     noteLine_->setAlignment(Qt::AlignHCenter);
-    noteLine_->setStyleSheet("font-size: 16px; color: #C3CAD6;");
+    noteLine_->setObjectName("noteLine");
     beatLine_ = new QLabel(display);
     beatLine_->setAlignment(Qt::AlignHCenter);
-    beatLine_->setStyleSheet("font-size: 13px; color: #8C96AA;");
+    beatLine_->setObjectName("beatLine");
     // The line is kept free when empty, so the card does not jump when it appears.
     beatLine_->setMinimumHeight(beatLine_->fontMetrics().height() + 2);
     centre->addWidget(tempo_);
@@ -122,9 +124,6 @@ QWidget* TempoCard::makeMarkings()
         button->setAccessibleName(QString::fromStdString(mark.marking));
         button->setToolTip(QString::fromStdString(mark.marking) + ", beat " + tempoText(mark.bpm) + " bpm");
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet("QPushButton#marking { font-style: italic; font-size: 13px; min-height: 26px;"
-                              " max-height: 26px; border-radius: 13px; padding: 0 12px; color: #C3CAD6; }"
-                              "QPushButton#marking[selected=\"true\"] { color: #1A1405; font-weight: 600; }");
         connect(button, &QPushButton::clicked, this, [this, markBpm = mark.bpm] {
             const Settings& settings = context_.settings();
             setBpm(bpmForMarking(settings.rhythm, settings.bpm, markBpm));
@@ -152,7 +151,7 @@ QWidget* TempoCard::makeActions(std::function<void()> togglePlay)
         button->setMaximumSize(144, 44);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet("font-size: 15px; font-weight: 600;");
+        button->setObjectName("bigAction");
     }
     // Both keep the width of the wider, so the start button stays in the middle.
     const int width = std::max(tapButton->sizeHint().width(), saveButton->sizeHint().width());
@@ -236,5 +235,9 @@ void TempoCard::saveAsSong()
 void TempoCard::setNarrow(bool narrow)
 {
     card_->setNarrow(narrow);
-    tempo_->setStyleSheet(QString("font-size: %1px; font-weight: 600;").arg(narrow ? 72 : 88));
+    // The figures shrink on narrow windows; on wide ones they keep room for four figures.
+    tempo_->setProperty("narrow", narrow);
+    tempo_->setMinimumWidth(narrow ? 0 : 240);
+    tempo_->style()->unpolish(tempo_);
+    tempo_->style()->polish(tempo_);
 }

@@ -18,7 +18,7 @@ public:
     BarCell(const ScreenEntry& entry, QWidget* parent) : QPushButton(QString::fromUtf8(entry.name), parent), id_(entry.id)
     {
         setFlat(true);
-        setStyleSheet("background: transparent; border: none;");
+        setObjectName("barCell");
     }
 
     QSize sizeHint() const override { return {64, 64}; }

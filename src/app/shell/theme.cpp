@@ -21,6 +21,23 @@ QToolTip { color: #F4F6FA; background: #151B28; border: 1px solid rgba(255,255,2
 #bottomBar { background: rgba(9,12,19,0.94); border-top: 1px solid rgba(255,255,255,0.08); }
 #footer { color: #6E778A; font-size: 12px; }
 
+#barCell { background: transparent; border: none; }
+#tempoFigures { font-size: 88px; font-weight: 600; }
+#tempoFigures[narrow="true"] { font-size: 72px; }
+#tempoStep { font-size: 16px; font-weight: 600; }
+#noteLine { font-size: 16px; color: #C3CAD6; }
+#beatLine { font-size: 13px; color: #8C96AA; }
+#marking { font-style: italic; font-size: 13px; min-height: 26px; max-height: 26px; border-radius: 13px;
+           padding: 0 12px; color: #C3CAD6; }
+#marking[selected="true"] { color: #1A1405; font-weight: 600; }
+#bigAction { font-size: 15px; font-weight: 600; }
+#slash { font-size: 20px; color: #8C96AA; }
+#gridHint { color: #8C96AA; font-size: 13px; }
+QPushButton#sound { text-align: left; padding: 0; min-height: 64px; }
+#soundName { font-weight: 600; font-size: 13px; background: transparent; }
+#soundHint { font-size: 12px; color: #8C96AA; background: transparent; }
+QPushButton#sound[selected="true"] #soundName, QPushButton#sound[selected="true"] #soundHint { color: #1A1405; }
+
 #card { background: rgba(255,255,255,0.035); border: 1px solid rgba(255,255,255,0.075); border-radius: 16px; }
 #cardTitle { font-size: 16px; font-weight: 600; }
 #fieldLabel { color: #8C96AA; font-size: 11px; font-weight: 600; }
