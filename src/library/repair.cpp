@@ -141,6 +141,6 @@ Settings repairSettings(Settings settings)
     settings.countInBars = within(settings.countInBars, 0, Planner::kMaxCountInBars);
     settings.a4 = within(settings.a4, kMinHz, kMaxHz, defaults.a4);
     settings.saHz = within(settings.saHz, kMinHz, kMaxHz, defaults.saHz);
-    settings.tab = oneOf(settings.tab, {"metronome", "songs", "setlists", "tuner", "tala"});
+    // A tab that names no screen is kept: the shell shows header and footer until one is chosen.
     return settings;
 }

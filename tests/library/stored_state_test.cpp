@@ -123,7 +123,7 @@ TEST_F(StoredStateTest, DamagedValuesAreRepairedNotFatal)
     EXPECT_EQ(state.settings.rhythm.name, "4/4");
     EXPECT_EQ(state.settings.bpm, 100);
     EXPECT_EQ(state.settings.countInBars, 4);
-    EXPECT_EQ(state.settings.tab, "metronome");
+    EXPECT_EQ(state.settings.tab, "nowhere");  // shown as no screen, not lost
     EXPECT_EQ(state.settings.mix.volume, 1);
     EXPECT_EQ(state.settings.mix.sa, 20);
     EXPECT_EQ(state.settings.mix.drone.kind, "off");

@@ -51,8 +51,7 @@ TEST(Shell, SavesAtStartUpAndShowsTheStoredScreen)
 
 TEST(Shell, ATabWithoutAScreenShowsHeaderAndFooterOnlyUntilATabIsChosen)
 {
-    // The Tuner screen is not part of the program yet: its tab shows an empty main area.
-    ShellFixture app(storedWithTab("tuner"));
+    ShellFixture app(storedWithTab("nowhere"));
     EXPECT_EQ(app.shell().screen(), nullptr);
     EXPECT_NE(app.find("Sections"), nullptr);
     bool footer = false;
