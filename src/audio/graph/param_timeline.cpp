@@ -257,7 +257,7 @@ bool ParamTimeline::render(std::int64_t startFrame, double sampleRate, float* ou
                     }
                 for (int lane = 0; i < end; ++i, ++lane)
                     out[i] = static_cast<float>(lanes[lane]);
-                value = lanes[0] * std::pow(factor, (end - n) % 4);
+                value = lanes[(end - n) % 4];  // the lane that would have written frame `end`
                 carry_ = {startFrame + end, next, version_, value, factor};
             }
         } else if (next > 0 && events_[next - 1].kind == AutomationKind::setTarget
