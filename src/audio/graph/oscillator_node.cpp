@@ -34,11 +34,13 @@ struct WaveReader {
     {
     }
 
+    // Reads at a non-negative index, which may lie tables beyond the first.
     float read(double index) const
     {
-        const int i0 = static_cast<int>(index);
-        const int i1 = (i0 + 1) & mask;
-        const float fraction = static_cast<float>(index - i0);
+        const int whole = static_cast<int>(index);
+        const int i0 = whole & mask;
+        const int i1 = (whole + 1) & mask;
+        const float fraction = static_cast<float>(index - whole);
         const float a = more[i0] + fraction * (more[i1] - more[i0]);
         if (fewer == more)
             return a;
@@ -106,25 +108,28 @@ void OscillatorNode::process(const RenderQuantum& quantum)
             hz *= std::exp2(detune.first / 1200.0f);
         hz = std::clamp(hz, -nyquist, nyquist);
         const PeriodicWave::Tables tables = wave_->tablesFor(hz);
-        const float increment = hz * rateScale;
+        const double step = hz * rateScale;
         const int mask = wave_->size() - 1;
+        // Each frame's index follows from the quantum's first, so frames do not wait on each
+        // other; a falling phase starts whole tables up so that every index stays positive.
+        const double origin = index + (step < 0.0 ? size * std::ceil(frames * -step / size) : 0.0);
         // One table, or two blended: the loops are kept apart so each stays tight.
         if (tables.morePartials == tables.fewerPartials) {
             const float* table = tables.morePartials;
             for (int i = begin; i < end; ++i) {
-                const int i0 = static_cast<int>(index);
-                const float fraction = static_cast<float>(index - i0);
-                const float a = table[i0];
-                out[i] = a + fraction * (table[(i0 + 1) & mask] - a);
-                advance(increment);
+                const double at = origin + static_cast<double>(i - begin) * step;
+                const int whole = static_cast<int>(at);
+                const float fraction = static_cast<float>(at - whole);
+                const float a = table[whole & mask];
+                out[i] = a + fraction * (table[(whole + 1) & mask] - a);
             }
         } else {
             const WaveReader reader(tables, wave_->size());
-            for (int i = begin; i < end; ++i) {
-                out[i] = reader.read(index);
-                advance(increment);
-            }
+            for (int i = begin; i < end; ++i)
+                out[i] = reader.read(origin + static_cast<double>(i - begin) * step);
         }
+        index = origin + static_cast<double>(end - begin) * step;
+        index -= std::floor(index / size) * size;
     } else {
         float lastHz = std::numeric_limits<float>::quiet_NaN();
         WaveReader reader(wave_->tablesFor(0.0f), wave_->size());

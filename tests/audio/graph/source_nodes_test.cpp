@@ -170,6 +170,29 @@ TEST(Oscillator, FrequencyRampGlidesAlongTheCurve)
     EXPECT_NEAR(measuredFrequency(out, 24000 - 600, 24000 + 600, rate), 400.0, 2.0);
 }
 
+// Every basic wave is odd, so at a negative frequency it plays mirrored: frame for frame the
+// negation of the positive frequency, through every wrap of the table, with one table (the
+// sine) or two blended (the square high up).
+TEST(Oscillator, NegativeFrequencyMirrorsTheWave)
+{
+    for (auto [type, frequency] : {std::pair{OscillatorType::sine, 441.3f},
+                                   std::pair{OscillatorType::square, 2600.0f}}) {
+        auto render = [type](float hz) {
+            OfflineAudioContext context(rate);
+            auto oscillator = context.createOscillator();
+            oscillator->setType(type);
+            oscillator->frequency().setValue(hz);
+            oscillator->connect(context.destination());
+            oscillator->start(0.0);
+            return context.render(48000);
+        };
+        const std::vector<float> rising = render(frequency);
+        const std::vector<float> falling = render(-frequency);
+        for (std::size_t i = 0; i < rising.size(); ++i)
+            ASSERT_NEAR(falling[i], -rising[i], 1e-4) << "frame " << i;
+    }
+}
+
 // The largest component that is not a harmonic of `fundamental`, relative to the fundamental,
 // in dB, over one second (so every component falls on a whole-hertz bin).
 double worstAlias(const std::vector<float>& out, double fundamental)
