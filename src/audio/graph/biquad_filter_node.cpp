@@ -123,8 +123,27 @@ void BiquadFilterNode::process(const RenderQuantum& quantum)
     if (frequency.constant && q.constant) {
         const BiquadCoefficients c = biquadCoefficients(
             renderType_, clampFrequency(frequency.first), q.first, quantum.sampleRate);
-        for (int i = 0; i < frames; ++i)
-            io[i] = filter(c, io[i]);
+        // The feed-forward sum of every frame first, in a loop free of recursion.
+        alignas(16) double forward[frames];
+        forward[0] = c.b0 * io[0] + c.b1 * x1 + c.b2 * x2;
+        forward[1] = c.b0 * io[1] + c.b1 * io[0] + c.b2 * x1;
+        for (int i = 2; i < frames; ++i)
+            forward[i] = c.b0 * io[i] + c.b1 * io[i - 1] + c.b2 * static_cast<double>(io[i - 2]);
+        x1 = io[frames - 1];
+        x2 = io[frames - 2];
+        // Then the feedback two frames a step: the second frame of a pair is expanded over the
+        // first, so each pair waits on the pair before by a single multiply-add.
+        const double pairY1 = c.a1 * c.a1 - c.a2;
+        const double pairY2 = c.a1 * c.a2;
+        static_assert(frames % 2 == 0);
+        for (int i = 0; i < frames; i += 2) {
+            const double first = (forward[i] - c.a2 * y2) - c.a1 * y1;
+            const double second = (forward[i + 1] - c.a1 * forward[i] + pairY2 * y2) + pairY1 * y1;
+            io[i] = static_cast<float>(first);
+            io[i + 1] = static_cast<float>(second);
+            y2 = first;
+            y1 = second;
+        }
     } else {
         for (int i = 0; i < frames; ++i) {
             const float hz = frequency.constant ? frequency.first : frequency.values[i];
