@@ -123,9 +123,12 @@ Proof compare(const std::vector<float>& recorded, std::size_t offset, const std:
         }
         for (int j = 0; j < window; ++j)
             energy += reference[at + j] * reference[at + j];
-        if (best <= 1e-9 * energy)
+        // A click counts as found where the recording matches it; its onset error is then
+        // the lag of that match (a click not found has no onset to speak of).
+        if (best <= 1e-9 * energy) {
             ++proof.found;
-        proof.maxOnsetError = std::max(proof.maxOnsetError, std::abs(bestLag));
+            proof.maxOnsetError = std::max(proof.maxOnsetError, std::abs(bestLag));
+        }
     }
     for (std::size_t i = 0; i + offset < recorded.size() && i < reference.size(); ++i)
         proof.maxDifference = std::max(proof.maxDifference, std::abs(double(recorded[i + offset]) - reference[i]));

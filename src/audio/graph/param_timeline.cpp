@@ -32,18 +32,24 @@ double rampValue(AutomationKind kind, double t0, double v0, double t1, double v1
     return v0 * std::pow(v1 / v0, fraction);
 }
 
-// The first frame from `from` whose time n / rate is at or after `time`.
+// Event times are sums such as currentTime + 0.1, which land a rounding error either side of
+// the frame they mean. A frame within a millionth of a frame of an event reaches it, so an
+// envelope set for a source's first frame (sources start on the rounded frame) is already in
+// force there rather than one frame late, when the param would sound at its old value.
+constexpr double frameSlack = 1e-6;
+
+bool reached(double time, std::int64_t frame, double sampleRate)
+{
+    return time * sampleRate <= static_cast<double>(frame) + frameSlack;
+}
+
+// The first frame from `from` that reaches `time`.
 std::int64_t firstFrameAtOrAfter(double time, double sampleRate, std::int64_t from)
 {
-    const double estimate = std::ceil(time * sampleRate);
+    const double estimate = std::ceil(time * sampleRate - frameSlack);
     if (!(estimate > static_cast<double>(from)))
         return from;
-    auto frame = static_cast<std::int64_t>(std::min(estimate, 9.0e18));
-    while (frame > from && static_cast<double>(frame - 1) / sampleRate >= time)
-        --frame;
-    while (static_cast<double>(frame) / sampleRate < time)
-        ++frame;
-    return frame;
+    return static_cast<std::int64_t>(std::min(estimate, 9.0e18));
 }
 
 }  // namespace
@@ -201,11 +207,11 @@ bool ParamTimeline::render(std::int64_t startFrame, double sampleRate, float* ou
         return true;
     }
     const AutomationEvent& last = events_[count_ - 1];
-    if (last.time <= startTime && last.kind != AutomationKind::setTarget) {
+    if (reached(last.time, startFrame, sampleRate) && last.kind != AutomationKind::setTarget) {
         out[0] = last.value;
         return true;
     }
-    if (count_ == 1 && events_[0].time > static_cast<double>(startFrame + count - 1) / sampleRate
+    if (count_ == 1 && !reached(events_[0].time, startFrame + count - 1, sampleRate)
         && !isRamp(events_[0].kind)) {
         out[0] = static_cast<float>(segmentValue(0, startTime));
         return true;
@@ -216,7 +222,7 @@ bool ParamTimeline::render(std::int64_t startFrame, double sampleRate, float* ou
     while (n < count) {
         const std::int64_t frame = startFrame + n;
         const double t = static_cast<double>(frame) / sampleRate;
-        while (next < count_ && events_[next].time <= t)
+        while (next < count_ && reached(events_[next].time, frame, sampleRate))
             ++next;
         // The segment lasts until the next event's time (a ramp runs up to its end).
         int end = count;

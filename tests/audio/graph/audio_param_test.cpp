@@ -40,6 +40,23 @@ TEST(AudioParam, SetValueAtTimeHoldsTheDefaultUntilItsTime)
     expectCurve(context.render(2000), [](double t) { return t < 0.01 ? 1.0 : 0.25; });
 }
 
+TEST(AudioParam, AnEventARoundingErrorPastAFrameTakesEffectOnThatFrame)
+{
+    // Voices schedule at sums such as currentTime + 0.1; here 384 / 48000 + 0.1 lands a hair
+    // above frame 5184 in double arithmetic. The envelope must be in force on the frame the
+    // source starts on, not one frame later at the gain's default of 1 (a full-scale spike).
+    const double t = 384.0 / rate + 0.1;
+    ASSERT_GT(t * rate, 5184.0);
+    OfflineAudioContext context(rate);
+    GainProbe probe(context);
+    probe.gain->gain().setValueAtTime(0.0001f, t);
+    probe.gain->gain().exponentialRampToValueAtTime(0.9f, t + 0.002);
+    const std::vector<float> rendered = context.render(5400);
+    EXPECT_FLOAT_EQ(rendered[5183], 1.0f);
+    EXPECT_FLOAT_EQ(rendered[5184], 0.0001f);
+    EXPECT_NEAR(rendered[5184 + 96], 0.9f, 1e-6);
+}
+
 TEST(AudioParam, LinearRampRunsFromThePreviousEvent)
 {
     OfflineAudioContext context(rate);
