@@ -110,7 +110,10 @@ Proof compare(const std::vector<float>& recorded, std::size_t offset, const std:
         int bestLag = 0;
         double best = INFINITY;
         double energy = 0.0;
-        for (int lag = -search; lag <= search; ++lag) {
+        // Nearest lags first, and only a strictly better match moves the onset, so a window
+        // that matches equally at every lag (a silent subdivision) reports no error.
+        for (int step = 0; step <= 2 * search; ++step) {
+            const int lag = step % 2 ? (step + 1) / 2 : -(step / 2);
             double error = 0.0;
             for (int j = 0; j < window; ++j) {
                 const double d = recorded[offset + at + lag + j] - reference[at + j];
