@@ -6,7 +6,7 @@
 
 class SeededRandom {
 public:
-    // The seed value reduced to 32 bits; 0 becomes 1 (xorshift would stay at 0 for ever).
+    // Seeds are reduced to 32 bits, and 0 becomes 1 (xorshift would stay at 0 for ever).
     explicit SeededRandom(std::int64_t seed);
 
     // The next number, strictly between 0 and 1.

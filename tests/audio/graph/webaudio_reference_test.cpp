@@ -53,10 +53,10 @@ public:
         std::shared_ptr<AudioBuffer> noise;
         if (score.value("noiseBuffer", false))
             noise = noiseBuffer(context);
-        for (const json& spec : score["nodes"]) {
-            const std::string id = spec["id"];
-            const std::string type = spec["type"];
-            const json props = spec.value("props", json::object());
+        for (const json& nodeScore : score["nodes"]) {
+            const std::string id = nodeScore["id"];
+            const std::string type = nodeScore["type"];
+            const json props = nodeScore.value("props", json::object());
             if (type == "oscillator") {
                 auto node = context.createOscillator();
                 node->setType(*oscillatorTypeFromName(props.value("type", "sine")));
@@ -83,7 +83,7 @@ public:
             } else {
                 ADD_FAILURE() << "unknown node type " << type;
             }
-            const json initial = spec.value("params", json::object());
+            const json initial = nodeScore.value("params", json::object());
             for (const auto& [name, value] : initial.items())
                 params_[id][name]->setValue(value.get<float>());
         }
