@@ -151,7 +151,10 @@ TEST(Shell, ASongThatEndsByItselfRunsTheHandOverAndAStopNeverDoes)
 TEST(Shell, ASongWithoutSectionsLeavesNothingPlaying)
 {
     ShellFixture app;
-    app.context().play(Song{.id = "empty", .name = "Empty"}, NowPlaying{.source = "song"});
+    Song empty;
+    empty.id = "empty";
+    empty.name = "Empty";
+    app.context().play(empty, NowPlaying{.source = "song"});
     EXPECT_FALSE(app.context().playing());
 }
 

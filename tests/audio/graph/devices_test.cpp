@@ -47,8 +47,9 @@ TEST(RealTimeContext, OpensTheSystemOutputOrFallsBackToTheNullOutput)
 {
     AudioContext context;
     EXPECT_NE(context.outputKind(), AudioOutputKind::offline);
-    if (context.outputKind() == AudioOutputKind::null)
+    if (context.outputKind() == AudioOutputKind::null) {
         EXPECT_FALSE(context.outputError().empty());
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_GT(context.currentTime(), 0.0);
 }

@@ -88,8 +88,9 @@ TEST_F(DroneTest, TanpuraPlucksItsFourStringsInAnEndlessCycle)
         // The other strings, unless they are overtones of this one, are not plucked now.
         for (const double other : {130.815, 196.22, 261.63}) {
             const double multiple = other / pluck.hz;
-            if (std::abs(multiple - std::round(multiple)) > 0.01)
+            if (std::abs(multiple - std::round(multiple)) > 0.01) {
                 EXPECT_LT(rise(other), 0.2 * rise(pluck.hz)) << other;
+            }
         }
     }
 }
