@@ -1,7 +1,7 @@
 // Chord mode's work on every 40 ms tick of the interface thread: fold the analyser's
 // 4096-bin spectrum into a chroma, then rank the chords for the screen.
 
-#include "../tests/tuner/analyser_spectrum.h"
+#include "../tests/tuner/analyser_decibels.h"
 #include "tuner/chords.h"
 #include "tuner/chroma.h"
 #include "tuner/pitch.h"

@@ -1,7 +1,7 @@
 #include "tuner/chroma.h"
 
 #include "tuner/pitch.h"
-#include "tuner/spectrum_peaks.h"
+#include "tuner/peak_bins.h"
 
 #include <cmath>
 #include <limits>

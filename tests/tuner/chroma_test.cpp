@@ -2,7 +2,7 @@
 
 #include "tuner/chords.h"
 #include "tuner/pitch.h"
-#include "tuner/analyser_spectrum.h"
+#include "tuner/analyser_decibels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tuner/spectrum_peaks.h"
+#include "tuner/peak_bins.h"
 
 #include <algorithm>
 #include <cmath>
