@@ -11,13 +11,14 @@
 #include "app/controls/stepper.h"
 #include "app/controls/toggle_switch.h"
 #include "app/shell/theme.h"
+#include "rhythm/lay_over.h"
 #include "rhythm/planner.h"
 
 Automation patched(Automation automation, const AutomationPatch& patch)
 {
-    if (patch.trainer) automation.trainer = *patch.trainer;
-    if (patch.gap) automation.gap = *patch.gap;
-    if (patch.randomMute) automation.randomMute = *patch.randomMute;
+    layOver(automation.trainer, patch.trainer);
+    layOver(automation.gap, patch.gap);
+    layOver(automation.randomMute, patch.randomMute);
     return automation;
 }
 

@@ -1,22 +1,16 @@
 #include "app/shell/app_context.h"
 
+#include "rhythm/lay_over.h"
+
 Settings patched(Settings settings, const SettingsPatch& patch)
 {
-    if (patch.mix)
-        settings.mix = *patch.mix;
-    if (patch.rhythm)
-        settings.rhythm = *patch.rhythm;
-    if (patch.bpm)
-        settings.bpm = *patch.bpm;
-    if (patch.automation)
-        settings.automation = *patch.automation;
-    if (patch.countInBars)
-        settings.countInBars = *patch.countInBars;
-    if (patch.a4)
-        settings.a4 = *patch.a4;
-    if (patch.saHz)
-        settings.saHz = *patch.saHz;
-    if (patch.tab)
-        settings.tab = *patch.tab;
+    layOver(settings.mix, patch.mix);
+    layOver(settings.rhythm, patch.rhythm);
+    layOver(settings.bpm, patch.bpm);
+    layOver(settings.automation, patch.automation);
+    layOver(settings.countInBars, patch.countInBars);
+    layOver(settings.a4, patch.a4);
+    layOver(settings.saHz, patch.saHz);
+    layOver(settings.tab, patch.tab);
     return settings;
 }

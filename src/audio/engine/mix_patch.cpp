@@ -1,15 +1,6 @@
 #include "audio/engine/mix_patch.h"
 
-namespace {
-
-template <typename T>
-void layOver(T& member, const std::optional<T>& given)
-{
-    if (given)
-        member = *given;
-}
-
-}  // namespace
+#include "rhythm/lay_over.h"
 
 Mix patched(Mix mix, const MixPatch& patch)
 {
