@@ -132,10 +132,7 @@ AutomationPanel::AutomationPanel(const Automation& automation, AutomationChanged
     countInRow->addWidget(c.countIn);
     layout->addLayout(countInRow);
 
-    auto* divider = new QWidget(this);
-    divider->setObjectName("divider");
-    divider->setAttribute(Qt::WA_StyledBackground);
-    layout->addWidget(divider);
+    layout->addWidget(theme::makeDivider(this));
 
     c.trainerRows = new SwitchRows(this);
     c.trainerRows->addRow("add bpm", c.stepBpm);

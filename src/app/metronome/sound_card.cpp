@@ -49,14 +49,6 @@ QPushButton* soundButton(const ClickSound& sound, QWidget* parent)
     return button;
 }
 
-QWidget* divider(QWidget* parent)
-{
-    auto* line = new QWidget(parent);
-    line->setObjectName("divider");
-    line->setAttribute(Qt::WA_StyledBackground);
-    return line;
-}
-
 } // namespace
 
 SoundCard::SoundCard(AppContext& context, QWidget* parent) : QWidget(parent), context_(context)
@@ -82,7 +74,7 @@ SoundCard::SoundCard(AppContext& context, QWidget* parent) : QWidget(parent), co
     });
     polySoundField_ = new LabelledField("Polyrhythm sound", polySound_, {}, card_);
     body->addWidget(polySoundField_);
-    body->addWidget(divider(card_));
+    body->addWidget(theme::makeDivider(card_));
 
     auto level = [this](const QString& name, std::optional<double> MixPatch::*member) {
         auto* slider = new PercentSlider(name, {0, 1, 0.01}, [this, member](double value) {
@@ -97,7 +89,7 @@ SoundCard::SoundCard(AppContext& context, QWidget* parent) : QWidget(parent), co
     beat_ = level("Beats", &MixPatch::beat);
     sub_ = level("Subdivisions", &MixPatch::sub);
     poly_ = level("Polyrhythm", &MixPatch::poly);
-    body->addWidget(divider(card_));
+    body->addWidget(theme::makeDivider(card_));
 
     flash_ = new ToggleSwitch("Flash the screen on the one", [this](bool on) {
         MixPatch patch;

@@ -104,6 +104,14 @@ void theme::setSelected(QWidget* widget, bool selected)
     widget->style()->polish(widget);
 }
 
+QWidget* theme::makeDivider(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setObjectName("divider");
+    line->setAttribute(Qt::WA_StyledBackground);
+    return line;
+}
+
 void theme::makeFieldLabel(QLabel* label)
 {
     label->setObjectName("fieldLabel");

@@ -52,6 +52,9 @@ QString styleSheet();
 // Small upper-case field labels: 11 px semibold with a little tracking.
 void makeFieldLabel(QLabel* label);
 
+// A thin line between the parts of a card.
+QWidget* makeDivider(QWidget* parent);
+
 // Sets the "selected" property that the style sheet fills with amber, and restyles the widget.
 void setSelected(QWidget* widget, bool selected);
 
