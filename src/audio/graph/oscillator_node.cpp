@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 std::optional<OscillatorType> oscillatorTypeFromName(std::string_view name)
 {
@@ -107,14 +108,17 @@ void OscillatorNode::process(const RenderQuantum& quantum)
         if (detune.first != 0.0f)
             hz *= std::exp2(detune.first / 1200.0f);
         hz = std::clamp(hz, -nyquist, nyquist);
-        const PeriodicWave::Tables tables = wave_->tablesFor(hz);
         const double step = hz * rateScale;
+        const PeriodicWave::Tables tables = wave_->tablesFor(hz);
         const int mask = wave_->size() - 1;
         // Each frame's index follows from the quantum's first, so frames do not wait on each
         // other; a falling phase starts whole tables up so that every index stays positive.
         const double origin = index + (step < 0.0 ? size * std::ceil(frames * -step / size) : 0.0);
-        // One table, or two blended: the loops are kept apart so each stays tight.
-        if (tables.morePartials == tables.fewerPartials) {
+        // The sine turns; other waves read one table, or two blended: the loops are kept
+        // apart so each stays tight.
+        if (wave_ == &waves_.wave(OscillatorType::sine)) {
+            turnSine(index, step, out + begin, end - begin);
+        } else if (tables.morePartials == tables.fewerPartials) {
             const float* table = tables.morePartials;
             for (int i = begin; i < end; ++i) {
                 const double at = origin + static_cast<double>(i - begin) * step;
@@ -131,16 +135,19 @@ void OscillatorNode::process(const RenderQuantum& quantum)
         index = origin + static_cast<double>(end - begin) * step;
         index -= std::floor(index / size) * size;
     } else {
+        // The tables are chosen again only when the pitch leaves those that read the same.
+        PeriodicWave::Tables tables{};
+        WaveReader reader(tables, wave_->size());
         float lastHz = std::numeric_limits<float>::quiet_NaN();
-        WaveReader reader(wave_->tablesFor(0.0f), wave_->size());
         for (int i = begin; i < end; ++i) {
             float hz = frequency.constant ? frequency.first : frequency.values[i];
             const float cents = detune.constant ? detune.first : detune.values[i];
             if (cents != 0.0f)
                 hz *= std::exp2(cents / 1200.0f);
             hz = std::clamp(hz, -nyquist, nyquist);
-            if (hz != lastHz) {
-                reader = WaveReader(wave_->tablesFor(hz), wave_->size());
+            if (hz != lastHz && !tables.steadyAt(hz)) {
+                tables = wave_->tablesFor(hz);
+                reader = WaveReader(tables, wave_->size());
                 lastHz = hz;
             }
             out[i] = reader.read(index);
@@ -149,4 +156,41 @@ void OscillatorNode::process(const RenderQuantum& quantum)
     }
     readIndex_ = index;
     setOutputSilent(false);
+}
+
+// A sine at a steady pitch turns a point around the unit circle by the same angle every frame,
+// which a few multiplies do where reading the table takes two loads and a blend. The start is
+// worked out afresh each quantum from the table position, so the turns never drift.
+void OscillatorNode::turnSine(double index, double step, float* out, int count)
+{
+    constexpr double fullTurn = 2.0 * std::numbers::pi;
+    const double perPosition = fullTurn / wave_->size();
+    if (step != sineStep_) {
+        sineStep_ = step;
+        for (int lane = 0; lane < sineLanes; ++lane) {
+            laneCos_[lane] = std::cos(lane * step * perPosition);
+            laneSin_[lane] = std::sin(lane * step * perPosition);
+        }
+        turnCos_ = static_cast<float>(std::cos(sineLanes * step * perPosition));
+        turnSin_ = static_cast<float>(std::sin(sineLanes * step * perPosition));
+    }
+    const double phase = index * perPosition;
+    const double c = std::cos(phase);
+    const double s = std::sin(phase);
+    float re[sineLanes];
+    float im[sineLanes];
+    for (int lane = 0; lane < sineLanes; ++lane) {
+        re[lane] = static_cast<float>(c * laneCos_[lane] - s * laneSin_[lane]);
+        im[lane] = static_cast<float>(s * laneCos_[lane] + c * laneSin_[lane]);
+    }
+    int i = 0;
+    for (; i + sineLanes <= count; i += sineLanes)
+        for (int lane = 0; lane < sineLanes; ++lane) {
+            out[i + lane] = im[lane];
+            const float turned = re[lane] * turnCos_ - im[lane] * turnSin_;
+            im[lane] = re[lane] * turnSin_ + im[lane] * turnCos_;
+            re[lane] = turned;
+        }
+    for (int lane = 0; i < count; ++i, ++lane)
+        out[i] = im[lane];
 }

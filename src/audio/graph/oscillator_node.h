@@ -7,6 +7,7 @@
 #include "audio/graph/audio_scheduled_source_node.h"
 #include "audio/graph/periodic_wave.h"
 
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -28,6 +29,8 @@ private:
     void receive(const NodeMessage& message, const RenderQuantum& quantum) override;
     void onStart() override;
     void process(const RenderQuantum& quantum) override;
+    // Writes `count` frames of the sine from table position `index`, `step` positions a frame.
+    void turnSine(double index, double step, float* out, int count);
 
     const PeriodicWaveSet& waves_;
     OscillatorType type_ = OscillatorType::sine;  // interface side
@@ -37,4 +40,13 @@ private:
     // Render side.
     const PeriodicWave* wave_ = nullptr;
     double readIndex_ = 0.0;  // position in the wave table
+
+    // The sine at a steady pitch: eight points on the unit circle one frame apart, each
+    // turned eight frames at a time. Kept for the step they were worked out for.
+    static constexpr int sineLanes = 8;
+    double sineStep_ = std::numeric_limits<double>::quiet_NaN();
+    double laneCos_[sineLanes]{};
+    double laneSin_[sineLanes]{};
+    float turnCos_ = 1.0f;
+    float turnSin_ = 0.0f;
 };

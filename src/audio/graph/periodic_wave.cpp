@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -47,7 +48,7 @@ PeriodicWave::PeriodicWave(OscillatorType type, double sampleRate)
       rangeCount_(static_cast<int>(std::lround(rangesPerOctave * std::log2(waveSize(sampleRate))))),
       lowestFundamental_(static_cast<float>(sampleRate) / static_cast<float>(waveSize(sampleRate))),
       rateScale_(static_cast<float>(waveSize(sampleRate)) / static_cast<float>(sampleRate)),
-      rangeStart_(rangeCount_)
+      rangeStart_(rangeCount_), steadyFrom_(rangeCount_), steadyBelow_(rangeCount_)
 {
     const int half = size_ / 2;
     RealFft fft(size_);
@@ -86,6 +87,26 @@ PeriodicWave::PeriodicWave(OscillatorType type, double sampleRate)
         for (int j = 0; j < size_; ++j)
             table[j] *= normalisation;
     }
+    // A tone whose pitch range and the one above share a table reads it alone; so does every
+    // pitch of the run of ranges that share it (range r begins a third of an octave below
+    // lowestFundamental × 2^(r/3), as tablesFor places them).
+    auto rangeBegins = [this](int range) {
+        return range == 0 ? 0.0f
+                          : lowestFundamental_ * std::exp2((range - 1) / static_cast<float>(rangesPerOctave));
+    };
+    for (int range = 0; range + 1 < rangeCount_; ++range) {
+        if (rangeStart_[range] != rangeStart_[range + 1])
+            continue;
+        int first = range;
+        while (first > 0 && rangeStart_[first - 1] == rangeStart_[range])
+            --first;
+        int last = range + 1;  // the last range of the run
+        while (last + 1 < rangeCount_ && rangeStart_[last + 1] == rangeStart_[range])
+            ++last;
+        steadyFrom_[range] = rangeBegins(first);
+        steadyBelow_[range] = last + 1 == rangeCount_ ? std::numeric_limits<float>::infinity()
+                                                      : rangeBegins(last);
+    }
 }
 
 PeriodicWave::Tables PeriodicWave::tablesFor(float frequency) const
@@ -98,7 +119,8 @@ PeriodicWave::Tables PeriodicWave::tablesFor(float frequency) const
                                         static_cast<float>(rangeCount_ - 1));
     const int more = static_cast<int>(pitchRange);
     const int fewer = std::min(more + 1, rangeCount_ - 1);
-    return {&tables_[rangeStart_[more]], &tables_[rangeStart_[fewer]], pitchRange - more};
+    return {&tables_[rangeStart_[more]], &tables_[rangeStart_[fewer]], pitchRange - more,
+            steadyFrom_[more], steadyBelow_[more]};
 }
 
 PeriodicWaveSet::PeriodicWaveSet(double sampleRate)

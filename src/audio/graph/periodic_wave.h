@@ -5,6 +5,7 @@
 // frequency and blends them. Tables are built on the interface thread and read-only after.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,15 @@ public:
         const float* morePartials = nullptr;
         const float* fewerPartials = nullptr;  // the same table when the ranges share one
         float fewerWeight = 0.0f;  // 0: only morePartials, 1: only fewerPartials
+        // The pitches (in Hz, either sign) that read this same one table unblended, so that a
+        // glide need not choose again while it stays among them; empty when blended.
+        float steadyFrom = 0.0f;
+        float steadyBelow = 0.0f;
+        bool steadyAt(float frequency) const
+        {
+            const float magnitude = std::abs(frequency);
+            return magnitude >= steadyFrom && magnitude < steadyBelow;
+        }
     };
     Tables tablesFor(float frequency) const;  // any thread
 
@@ -33,6 +43,9 @@ private:
     float rateScale_;
     std::vector<float> tables_;            // the distinct tables, size_ samples each
     std::vector<std::size_t> rangeStart_;  // where each range's table starts in tables_
+    // For each range, the pitches over which its table is read alone (see Tables).
+    std::vector<float> steadyFrom_;
+    std::vector<float> steadyBelow_;
 };
 
 // The four basic waves of one sample rate.

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -222,6 +224,60 @@ TEST(Oscillator, BandLimitedWavesDoNotAlias)
         oscillator->start(0.0);
         const std::vector<float> out = context.render(48000);
         EXPECT_LT(worstAlias(out, frequency), -60.0) << static_cast<int>(type) << " " << frequency;
+    }
+}
+
+// A steady sine stays a pure sine of full scale over a long run: every frame follows from the
+// two before it as x[n+1] = 2cos(w) x[n] - x[n-1], across every quantum boundary, from a start
+// inside a quantum to a stop inside another.
+TEST(Oscillator, SteadySineStaysPure)
+{
+    OfflineAudioContext context(rate);
+    auto oscillator = context.createOscillator();
+    const double hz = 1234.567;
+    oscillator->frequency().setValue(static_cast<float>(hz));
+    oscillator->connect(context.destination());
+    const std::size_t first = 1000;
+    const std::size_t stop = 20 * 48000 - 48;
+    oscillator->start(first / rate);
+    oscillator->stop(stop / rate);
+    const std::vector<float> out = context.render(20 * 48000);
+    EXPECT_EQ(out[first - 1], 0.0f);
+    EXPECT_EQ(out[first], 0.0f);  // sin 0
+    EXPECT_EQ(out[stop], 0.0f);
+
+    const double twiceCos = 2.0 * std::cos(2.0 * std::numbers::pi * hz / rate);
+    double worstStep = 0.0;
+    for (std::size_t i = first + 1; i + 1 < stop; ++i)
+        worstStep = std::max(worstStep, std::abs(out[i + 1] - (twiceCos * out[i] - out[i - 1])));
+    EXPECT_LT(worstStep, 1e-5);
+    const float lastPeak = *std::max_element(out.end() - 48000, out.end());
+    EXPECT_NEAR(lastPeak, 1.0f, 1e-4f);
+}
+
+// A glide chooses its tables again only when it leaves the pitches that read one table alone:
+// every pitch inside a reported steady span reads that very table, unblended.
+TEST(Oscillator, SteadySpansReadTheirOneTable)
+{
+    for (OscillatorType type : {OscillatorType::sine, OscillatorType::square,
+                                OscillatorType::sawtooth, OscillatorType::triangle}) {
+        const PeriodicWave wave(type, rate);
+        int spans = 0;
+        for (float hz = 5.0f; hz < 24000.0f; hz *= 1.013f) {
+            const PeriodicWave::Tables tables = wave.tablesFor(hz);
+            if (!tables.steadyAt(hz))
+                continue;
+            ++spans;
+            const float top = std::min(tables.steadyBelow, 24000.0f);
+            for (float inside = tables.steadyFrom; inside < top; inside = inside * 1.002f + 0.01f) {
+                const PeriodicWave::Tables there = wave.tablesFor(inside);
+                const bool alone = there.morePartials == there.fewerPartials || there.fewerWeight == 0.0f;
+                ASSERT_TRUE(there.morePartials == tables.morePartials && alone)
+                    << static_cast<int>(type) << " at " << inside << " Hz";
+                ASSERT_TRUE(there.steadyAt(inside));
+            }
+        }
+        EXPECT_GT(spans, 0) << static_cast<int>(type);
     }
 }
 
