@@ -97,11 +97,6 @@ void OscillatorNode::process(const RenderQuantum& quantum)
     std::fill(out, out + begin, 0.0f);
     std::fill(out + end, out + frames, 0.0f);
     double index = readIndex_;
-    auto advance = [&](float increment) {
-        index += increment;
-        if (index >= size || index < 0.0)
-            index -= std::floor(index / size) * size;
-    };
 
     if (frequency.constant && detune.constant) {
         float hz = frequency.first;
@@ -135,23 +130,54 @@ void OscillatorNode::process(const RenderQuantum& quantum)
         index = origin + static_cast<double>(end - begin) * step;
         index -= std::floor(index / size) * size;
     } else {
-        // The tables are chosen again only when the pitch leaves those that read the same.
+        // Each frame's pitch first, in loops free of the phase.
+        alignas(16) float hz[frames];
+        if (frequency.constant)
+            std::fill(hz + begin, hz + end, frequency.first);
+        else
+            std::copy(frequency.values + begin, frequency.values + end, hz + begin);
+        if (!detune.constant) {
+            for (int i = begin; i < end; ++i)
+                hz[i] *= std::exp2(detune.values[i] / 1200.0f);
+        } else if (detune.first != 0.0f) {
+            const float factor = std::exp2(detune.first / 1200.0f);
+            for (int i = begin; i < end; ++i)
+                hz[i] *= factor;
+        }
+        for (int i = begin; i < end; ++i)
+            hz[i] = std::clamp(hz[i], -nyquist, nyquist);
+
+        // While the glide stays among the pitches that read one table (a sine always does,
+        // short of Nyquist), the frames read it straight; a phase that may fall starts whole
+        // tables up so that every index stays positive.
+        const PeriodicWave::Tables first = wave_->tablesFor(hz[begin]);
+        int i = begin;
+        if (first.steadyAt(hz[begin])) {
+            const float* table = first.morePartials;
+            const int mask = wave_->size() - 1;
+            const double lift = size * std::ceil(frames * nyquist * rateScale / size);
+            double at = index + lift;
+            for (; i < end && first.steadyAt(hz[i]); ++i) {
+                const int whole = static_cast<int>(at);
+                const float fraction = static_cast<float>(at - whole);
+                const float a = table[whole & mask];
+                out[i] = a + fraction * (table[(whole + 1) & mask] - a);
+                at += hz[i] * rateScale;
+            }
+            index = at - std::floor(at / size) * size;
+        }
+        // The rest choose their tables again whenever the pitch leaves those that read the same.
         PeriodicWave::Tables tables{};
         WaveReader reader(tables, wave_->size());
-        float lastHz = std::numeric_limits<float>::quiet_NaN();
-        for (int i = begin; i < end; ++i) {
-            float hz = frequency.constant ? frequency.first : frequency.values[i];
-            const float cents = detune.constant ? detune.first : detune.values[i];
-            if (cents != 0.0f)
-                hz *= std::exp2(cents / 1200.0f);
-            hz = std::clamp(hz, -nyquist, nyquist);
-            if (hz != lastHz && !tables.steadyAt(hz)) {
-                tables = wave_->tablesFor(hz);
+        for (; i < end; ++i) {
+            if (!tables.steadyAt(hz[i]) && (tables.morePartials == nullptr || hz[i] != hz[i - 1])) {
+                tables = wave_->tablesFor(hz[i]);
                 reader = WaveReader(tables, wave_->size());
-                lastHz = hz;
             }
             out[i] = reader.read(index);
-            advance(hz * rateScale);
+            index += hz[i] * rateScale;
+            if (index >= size || index < 0.0)
+                index -= std::floor(index / size) * size;
         }
     }
     readIndex_ = index;
@@ -183,12 +209,14 @@ void OscillatorNode::turnSine(double index, double step, float* out, int count)
         re[lane] = static_cast<float>(c * laneCos_[lane] - s * laneSin_[lane]);
         im[lane] = static_cast<float>(s * laneCos_[lane] + c * laneSin_[lane]);
     }
+    const float turnCos = turnCos_;  // locals: writing `out` cannot change them
+    const float turnSin = turnSin_;
     int i = 0;
     for (; i + sineLanes <= count; i += sineLanes)
         for (int lane = 0; lane < sineLanes; ++lane) {
             out[i + lane] = im[lane];
-            const float turned = re[lane] * turnCos_ - im[lane] * turnSin_;
-            im[lane] = re[lane] * turnSin_ + im[lane] * turnCos_;
+            const float turned = re[lane] * turnCos - im[lane] * turnSin;
+            im[lane] = re[lane] * turnSin + im[lane] * turnCos;
             re[lane] = turned;
         }
     for (int lane = 0; i < count; ++i, ++lane)
