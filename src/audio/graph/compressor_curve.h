@@ -10,6 +10,8 @@ public:
 
     // The curve's output level, linear, for a linear input level x >= 0.
     double output(double x) const;
+    // The linear level below which the curve is the identity.
+    double linearThreshold() const { return linearThreshold_; }
     // The gain that makes up for the curve at full scale.
     double makeupGain() const { return makeupGain_; }
 

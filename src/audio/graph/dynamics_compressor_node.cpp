@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -23,6 +24,18 @@ bool DynamicsCompressorNode::finished(const RenderQuantum& quantum) const
     return quiet_ || !renderedIn(quantum);
 }
 
+void DynamicsCompressorNode::updateSpeeds(double attack, double release, double sampleRate)
+{
+    if (attack == speeds_.attack && release == speeds_.release && sampleRate == speeds_.sampleRate)
+        return;
+    speeds_.attack = attack;
+    speeds_.release = release;
+    speeds_.sampleRate = sampleRate;
+    speeds_.detectorRate = 1.0 - std::exp(-1.0 / (detectorTime * sampleRate));
+    speeds_.attackRate = 1.0 - std::exp(-1.0 / (attack * sampleRate));
+    speeds_.releaseFactor = std::pow(10.0, 0.5 / (release * sampleRate));  // +10 dB per release
+}
+
 // The W3C processing: per sample, the static curve gives an attenuation; a detector averages
 // it; the compressor gain follows the average down at the attack rate and climbs back
 // 10 dB per `release` seconds; the delayed input is multiplied by that gain and the make-up
@@ -35,21 +48,20 @@ void DynamicsCompressorNode::process(const RenderQuantum& quantum)
     const double threshold = threshold_.render(quantum).first;
     const double knee = knee_.render(quantum).first;
     const double ratio = ratio_.render(quantum).first;
-    const double attack = std::max<double>(attack_.render(quantum).first, 1.0 / quantum.sampleRate);
-    const double release = std::max<double>(release_.render(quantum).first, 1.0 / quantum.sampleRate);
-
     const double rate = quantum.sampleRate;
-    const double detectorRate = 1.0 - std::exp(-1.0 / (detectorTime * rate));
-    const double attackRate = 1.0 - std::exp(-1.0 / (attack * rate));
-    const double releaseFactor = std::pow(10.0, 0.5 / (release * rate));  // +10 dB per release
-    const int delayFrames = static_cast<int>(std::lround(lookAhead * rate));
+    updateSpeeds(std::max<double>(attack_.render(quantum).first, 1.0 / rate),
+                 std::max<double>(release_.render(quantum).first, 1.0 / rate), rate);
+    // Beyond 300 kHz the look-ahead is as long as the delay line allows.
+    const int delayFrames = static_cast<int>(
+        std::min<long>(std::lround(lookAhead * rate), delayCapacity - frames));
 
     silentFrames_ = sounding ? 0 : std::min(silentFrames_ + frames, delayCapacity);
     if (!sounding && quiet_) {
         // Nothing in, nothing delayed: the gain recovers as it would on silent samples.
-        detectorAverage_ = 1.0 - (1.0 - detectorAverage_) * std::pow(1.0 - detectorRate, frames);
-        compressorGain_ = std::min(1.0, compressorGain_ * std::pow(releaseFactor, frames));
-        reduction_.store(static_cast<float>(20.0 * std::log10(compressorGain_)),
+        envelope_.average = 1.0 - (1.0 - envelope_.average)
+            * std::pow(1.0 - speeds_.detectorRate, frames);
+        envelope_.gain = std::min(1.0, envelope_.gain * std::pow(speeds_.releaseFactor, frames));
+        reduction_.store(static_cast<float>(20.0 * std::log10(envelope_.gain)),
                          std::memory_order_relaxed);
         setOutputSilent(true);
         return;
@@ -58,28 +70,64 @@ void DynamicsCompressorNode::process(const RenderQuantum& quantum)
         std::fill(input, input + frames, 0.0f);
 
     curve_.configure(threshold, knee, ratio);
-    const double makeup = curve_.makeupGain();
-    double average = detectorAverage_;
-    double gain = compressorGain_;
-    float* out = output();
-    for (int i = 0; i < frames; ++i) {
-        const double x = std::abs(static_cast<double>(input[i]));
-        const double attenuation = x < silentLevel ? 1.0 : curve_.output(x) / x;
-        const bool releasing = attenuation > gain;
-        average = std::min(1.0, average + (attenuation - average) * detectorRate);
-        if (releasing)
-            gain = std::min(1.0, gain * releaseFactor);
-        else
-            gain += (average - gain) * attackRate;
+    const double unityBelow = std::max(silentLevel, curve_.linearThreshold());
+    alignas(16) double gains[frames];
+    if (atRest(input, unityBelow))
+        std::fill(gains, gains + frames, envelope_.gain);
+    else
+        follow(input, unityBelow, gains);
 
-        delay_[delayWrite_] = input[i];
-        const float delayed = delay_[(delayWrite_ - delayFrames) & (delayCapacity - 1)];
-        delayWrite_ = (delayWrite_ + 1) & (delayCapacity - 1);
-        out[i] = static_cast<float>(delayed * gain * makeup);
-    }
-    detectorAverage_ = average;
-    compressorGain_ = gain;
-    reduction_.store(static_cast<float>(20.0 * std::log10(gain)), std::memory_order_relaxed);
+    const double makeup = curve_.makeupGain();
+    float* out = output();
+    delay_.pass(input, out, delayFrames);
+    for (int i = 0; i < frames; ++i)
+        out[i] = static_cast<float>(out[i] * gains[i] * makeup);
+    reduction_.store(static_cast<float>(20.0 * std::log10(envelope_.gain)),
+                     std::memory_order_relaxed);
     quiet_ = silentFrames_ > delayFrames;
     setOutputSilent(false);
+}
+
+void DynamicsCompressorNode::Envelope::advance(double attenuation, const Speeds& speeds)
+{
+    const bool releasing = attenuation > gain;
+    average = std::min(1.0, average + (attenuation - average) * speeds.detectorRate);
+    if (releasing)
+        gain = std::min(1.0, gain * speeds.releaseFactor);
+    else
+        gain += (average - gain) * speeds.attackRate;
+}
+
+// True when the envelope would not move in this quantum: every input lies below the level
+// where the curve starts to bend (an attenuation of exactly 1), and one frame of attenuation 1
+// leaves both the detector and the gain where they are (they have settled, to the last bit).
+// Then one gain serves the whole quantum.
+bool DynamicsCompressorNode::atRest(const float* input, double unityBelow) const
+{
+    Envelope next = envelope_;
+    next.advance(1.0, speeds_);
+    if (!(next == envelope_))
+        return false;
+    // The smallest float at or above unityBelow: a float sample is below one exactly when it
+    // is below the other.
+    float bound = static_cast<float>(unityBelow);
+    if (bound < unityBelow)
+        bound = std::nextafter(bound, std::numeric_limits<float>::infinity());
+    bool below = true;
+    for (int i = 0; i < RenderQuantum::frames; ++i)
+        below &= std::abs(input[i]) < bound;  // NaN is not below: it takes the full path
+    return below;
+}
+
+// The envelope frame by frame; gains[i] is the gain for frame i.
+void DynamicsCompressorNode::follow(const float* input, double unityBelow, double* gains)
+{
+    Envelope envelope = envelope_;
+    for (int i = 0; i < RenderQuantum::frames; ++i) {
+        const double x = std::abs(static_cast<double>(input[i]));
+        const double attenuation = x < unityBelow ? 1.0 : curve_.output(x) / x;
+        envelope.advance(attenuation, speeds_);
+        gains[i] = envelope.gain;
+    }
+    envelope_ = envelope;
 }

@@ -7,8 +7,8 @@
 #include "audio/graph/audio_node.h"
 #include "audio/graph/audio_param.h"
 #include "audio/graph/compressor_curve.h"
+#include "audio/graph/delay_line.h"
 
-#include <array>
 #include <atomic>
 
 class DynamicsCompressorNode final : public AudioNode {
@@ -25,8 +25,25 @@ public:
     float reduction() const { return reduction_.load(std::memory_order_relaxed); }
 
 private:
+    // How far the envelope moves per frame; kept while attack, release and the rate hold.
+    struct Speeds {
+        double attack = -1.0, release = -1.0, sampleRate = 0.0;  // what they were computed for
+        double detectorRate = 0.0, attackRate = 0.0, releaseFactor = 1.0;
+    };
+    // The level detector and the compressor gain.
+    struct Envelope {
+        double average = 1.0;
+        double gain = 1.0;
+        // One frame with the curve's attenuation for that frame.
+        void advance(double attenuation, const Speeds& speeds);
+        bool operator==(const Envelope&) const = default;
+    };
+
     void process(const RenderQuantum& quantum) override;
     bool finished(const RenderQuantum& quantum) const override;
+    void updateSpeeds(double attack, double release, double sampleRate);
+    bool atRest(const float* input, double unityBelow) const;
+    void follow(const float* input, double unityBelow, double* gains);
 
     AudioParam threshold_;
     AudioParam knee_;
@@ -38,10 +55,9 @@ private:
     // Render side.
     static constexpr int delayCapacity = 2048;  // a power of two above 6 ms at 192 kHz
     CompressorCurve curve_;
-    std::array<float, delayCapacity> delay_{};
-    int delayWrite_ = 0;
-    double detectorAverage_ = 1.0;
-    double compressorGain_ = 1.0;
+    Speeds speeds_;
+    DelayLine<delayCapacity> delay_;
+    Envelope envelope_;
     int silentFrames_ = 0;  // frames of silent input in a row
     bool quiet_ = true;     // no input, and the delay line has run empty
 };

@@ -5,10 +5,19 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The threshold as a float sample: a float sample is above one exactly when it is above the
+// other, since it rounds down to the largest float at or below the threshold.
+constexpr float thresholdSample = static_cast<float>(PeakLimiterNode::threshold);
+static_assert(thresholdSample <= PeakLimiterNode::threshold);
+
+}  // namespace
+
 PeakLimiterNode::PeakLimiterNode(AudioGraph& graph)
     : AudioNode(graph),
       window_(std::clamp(static_cast<int>(std::lround(lookAhead * graph.sampleRate())), 1,
-                         capacity)),
+                         capacity - RenderQuantum::frames + 1)),
       recoveryRate_(1.0 - std::exp(-1.0 / (recovery * graph.sampleRate()))),
       recentSum_(window_)
 {
@@ -38,50 +47,86 @@ void PeakLimiterNode::process(const RenderQuantum& quantum)
     if (!sounding)
         std::fill(input, input + frames, 0.0f);
     float* out = output();
-    for (int i = 0; i < frames; ++i)
-        limit(input[i], out[i]);
+    delay_.pass(input, out, window_ - 1);
+    if (atRest(input)) {
+        // The delayed input leaves as it is. Each frame's request of 1 would replace the lone
+        // 1 in the min-queue, and 1s would pass through a window of 1s: only the clock moves.
+        frame_ += frames;
+    } else {
+        alignas(16) double sums[frames];
+        limit(input, sums);
+        for (int i = 0; i < frames; ++i)
+            out[i] = static_cast<float>(out[i] * (sums[i] / window_));
+    }
     // Quiet once the delay line has run empty and the gain is back at 1.
     quiet_ = silentFrames_ >= window_ && recentBelowOne_ == 0;
     setOutputSilent(false);
 }
 
+// True when the quantum leaves the gain at 1 throughout: no input above the threshold, no held
+// gain below 1 in the window (so the gain has fully recovered), and nothing but a request of
+// 1 in the min-queue (a request a hair below 1 may linger there after the gain has snapped
+// back; the full path lets it expire).
+bool PeakLimiterNode::atRest(const float* input) const
+{
+    if (recentBelowOne_ != 0 || minCount_ != 1 || minGain_[minHead_] != 1.0)
+        return false;
+    bool below = true;
+    for (int i = 0; i < RenderQuantum::frames; ++i)
+        below &= std::abs(input[i]) <= thresholdSample;  // NaN is not below: it takes the full path
+    return below;
+}
+
 // Every sample asks for the gain that brings it to the threshold (1 when it is below). The
 // smallest request of the next window_ samples, held with a slow recovery, is averaged over
 // window_ frames: the average reaches a peak's request no later than the peak itself leaves
-// the delay line, so the peak comes out at the threshold at most.
-void PeakLimiterNode::limit(float input, float& output)
+// the delay line, so the peak comes out at the threshold at most. sums[i] is the window's sum
+// for frame i (window_ itself while no held gain in it is below 1).
+void PeakLimiterNode::limit(const float* input, double* sums)
 {
     constexpr int mask = capacity - 1;
-    const double level = std::abs(static_cast<double>(input));
-    const double needed = level > threshold ? threshold / level : 1.0;
+    // The running state in locals, so that the compiler keeps it in registers.
+    double held = held_;
+    double recentSum = recentSum_;
+    int recentBelowOne = recentBelowOne_;
+    int recentWrite = recentWrite_;
+    int minHead = minHead_;
+    int minCount = minCount_;
+    std::int64_t frame = frame_;
+    for (int i = 0; i < RenderQuantum::frames; ++i) {
+        const double level = std::abs(static_cast<double>(input[i]));
+        const double needed = level > threshold ? threshold / level : 1.0;
 
-    while (minCount_ > 0 && minGain_[(minHead_ + minCount_ - 1) & mask] >= needed)
-        --minCount_;
-    const int tail = (minHead_ + minCount_) & mask;
-    minFrame_[tail] = frame_;
-    minGain_[tail] = needed;
-    ++minCount_;
-    if (minFrame_[minHead_] <= frame_ - window_) {
-        minHead_ = (minHead_ + 1) & mask;
-        --minCount_;
+        while (minCount > 0 && minGain_[(minHead + minCount - 1) & mask] >= needed)
+            --minCount;
+        const int tail = (minHead + minCount) & mask;
+        minFrame_[tail] = frame;
+        minGain_[tail] = needed;
+        ++minCount;
+        if (minFrame_[minHead] <= frame - window_) {
+            minHead = (minHead + 1) & mask;
+            --minCount;
+        }
+        ++frame;
+
+        held = std::min(minGain_[minHead], held + (1.0 - held) * recoveryRate_);
+        if (1.0 - held < 1e-5)
+            held = 1.0;  // a recovery that has arrived, so quiet passages pass bit for bit
+
+        const double leaving = recent_[recentWrite];
+        recentBelowOne += (held < 1.0) - (leaving < 1.0);
+        recentSum += held - leaving;
+        recent_[recentWrite] = held;
+        recentWrite = recentWrite + 1 == window_ ? 0 : recentWrite + 1;
+        if (recentBelowOne == 0)
+            recentSum = window_;  // no rounding left behind from the last peak
+        sums[i] = recentSum;
     }
-    ++frame_;
-
-    held_ = std::min(minGain_[minHead_], held_ + (1.0 - held_) * recoveryRate_);
-    if (1.0 - held_ < 1e-5)
-        held_ = 1.0;  // a recovery that has arrived, so quiet passages pass bit for bit
-
-    const double leaving = recent_[recentWrite_];
-    recentBelowOne_ += (held_ < 1.0) - (leaving < 1.0);
-    recentSum_ += held_ - leaving;
-    recent_[recentWrite_] = held_;
-    recentWrite_ = recentWrite_ + 1 == window_ ? 0 : recentWrite_ + 1;
-    if (recentBelowOne_ == 0)
-        recentSum_ = window_;  // no rounding left behind from the last peak
-
-    delay_[delayWrite_] = input;
-    const float delayed = delay_[(delayWrite_ - (window_ - 1)) & mask];
-    delayWrite_ = (delayWrite_ + 1) & mask;
-    output = recentBelowOne_ == 0 ? delayed
-                                  : static_cast<float>(delayed * (recentSum_ / window_));
+    held_ = held;
+    recentSum_ = recentSum;
+    recentBelowOne_ = recentBelowOne;
+    recentWrite_ = recentWrite;
+    minHead_ = minHead;
+    minCount_ = minCount;
+    frame_ = frame;
 }

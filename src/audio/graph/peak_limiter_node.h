@@ -5,6 +5,7 @@
 // afterwards. So no sample reaches the device above full scale and nothing is clipped.
 
 #include "audio/graph/audio_node.h"
+#include "audio/graph/delay_line.h"
 
 #include <array>
 #include <cstdint>
@@ -26,7 +27,8 @@ public:
 private:
     void process(const RenderQuantum& quantum) override;
     bool finished(const RenderQuantum& quantum) const override;
-    void limit(float input, float& output);
+    bool atRest(const float* input) const;
+    void limit(const float* input, double* sums);
 
     static constexpr int capacity = 1024;  // a power of two above the look-ahead at 192 kHz
 
@@ -34,8 +36,7 @@ private:
     const double recoveryRate_;
 
     // Render side.
-    std::array<float, capacity> delay_{};
-    int delayWrite_ = 0;
+    DelayLine<capacity> delay_;
     // The smallest gain any sample of the window needs: a queue of (frame, gain) pairs
     // with rising gains, oldest first.
     std::array<std::int64_t, capacity> minFrame_{};

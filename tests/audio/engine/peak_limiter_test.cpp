@@ -1,11 +1,14 @@
 // The peak limiter at the end of the master bus: quiet signals pass bit for bit (delayed by
 // its look-ahead), loud peaks leave at the threshold at most, and the gain comes back after.
 
+#include "../graph/bus_signal.h"
+
 #include "audio/graph/offline_audio_context.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -71,6 +74,82 @@ TEST(PeakLimiter, KeepsPeaksWithinFullScaleAndRecovers)
     // 0.8 s after the loud stretch the quiet sine passes untouched again.
     for (long i = 48000 * 1.8; i + sine.delay < 120000; ++i)
         ASSERT_EQ(sine.limited[i + sine.delay], sine.dry[i]) << "frame " << i;
+}
+
+// The limiter as first written, every frame through the min-queue, the recovery, the window
+// of held gains and the delay line. The node skips that work while its gain rests at 1, and
+// must still give the same samples to the bit.
+struct FrameByFrameLimiter {
+    const int window = static_cast<int>(std::lround(PeakLimiterNode::lookAhead * BusSignal::rate));
+    const double recoveryRate = 1.0 - std::exp(-1.0 / (PeakLimiterNode::recovery * BusSignal::rate));
+    std::deque<float> delay = std::deque<float>(window - 1);
+    std::deque<std::pair<long, double>> minimum;  // (frame, needed gain), gains rising
+    long frame = 0;
+    double held = 1.0;
+    std::deque<double> recent = std::deque<double>(window, 1.0);
+    double recentSum = window;
+    int recentBelowOne = 0;
+    int silentFrames = 0;
+    bool quiet = true;
+
+    void process(const float* input, bool sounding, float* out)
+    {
+        constexpr int frames = RenderQuantum::frames;
+        silentFrames = sounding ? 0 : std::min(silentFrames + frames, 1024);
+        if (!sounding && quiet) {
+            std::fill(out, out + frames, 0.0f);
+            return;
+        }
+        for (int i = 0; i < frames; ++i) {
+            const float in = sounding ? input[i] : 0.0f;
+            const double level = std::abs(static_cast<double>(in));
+            const double needed = level > PeakLimiterNode::threshold ? PeakLimiterNode::threshold / level : 1.0;
+            while (!minimum.empty() && minimum.back().second >= needed)
+                minimum.pop_back();
+            minimum.emplace_back(frame, needed);
+            if (minimum.front().first <= frame - window)
+                minimum.pop_front();
+            ++frame;
+            held = std::min(minimum.front().second, held + (1.0 - held) * recoveryRate);
+            if (1.0 - held < 1e-5)
+                held = 1.0;
+            const double leaving = recent.front();
+            recent.pop_front();
+            recent.push_back(held);
+            recentBelowOne += (held < 1.0) - (leaving < 1.0);
+            recentSum += held - leaving;
+            if (recentBelowOne == 0)
+                recentSum = window;
+            delay.push_back(in);
+            const float delayed = delay.front();
+            delay.pop_front();
+            out[i] = recentBelowOne == 0 ? delayed : static_cast<float>(delayed * (recentSum / window));
+        }
+        quiet = silentFrames >= window && recentBelowOne == 0;
+    }
+};
+
+// Quiet passages, peaks up to three times full scale, samples at the threshold, a gap: the
+// node's output matches the frame-by-frame limiter at every frame.
+TEST(PeakLimiter, RestingPassagesSoundAsEveryFrameComputed)
+{
+    const BusSignal signal;
+    OfflineAudioContext context(BusSignal::rate);
+    auto limiter = context.createPeakLimiter();
+    signal.playInto(context, *limiter);
+    const std::vector<float> out = context.render(BusSignal::length);
+
+    FrameByFrameLimiter reference;
+    std::vector<float> expected(BusSignal::length);
+    for (std::size_t q = 0; q * BusSignal::quantum < BusSignal::length; ++q)
+        reference.process(&signal.samples[q * BusSignal::quantum], BusSignal::sounding(q),
+                          &expected[q * BusSignal::quantum]);
+    for (std::size_t i = 0; i < BusSignal::length; ++i)
+        ASSERT_EQ(out[i], expected[i]) << "frame " << i;
+    const auto limited = std::count_if(out.begin(), out.end(), [&](float x) {
+        return std::abs(x) >= PeakLimiterNode::threshold - 1e-6;
+    });
+    EXPECT_GT(limited, 2);  // the peaks were brought to the threshold
 }
 
 }  // namespace

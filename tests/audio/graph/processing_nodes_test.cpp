@@ -1,9 +1,11 @@
 // Biquad filters against the bilinear-transformed analog prototypes, the compressor's static
-// curve, and the analyser's time-domain and decibel data.
+// curve and its envelope frame by frame, and the analyser's time-domain and decibel data.
 
+#include "bus_signal.h"
 #include "graph_probe.h"
 
 #include "audio/graph/analyser.h"
+#include "audio/graph/compressor_curve.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,90 @@ TEST(Compressor, DelaysBy6MsAndReportsItsReduction)
     const double makeupDb = decibels(compressedLevel(0.01, -24.0, 12.0) / 0.01);
     EXPECT_LT(compressor->reduction(), -3.0f);
     EXPECT_NEAR(compressor->reduction(), decibels(out.back()) - makeupDb, 0.01);
+}
+
+// The compressor as first written: every frame through the curve, the detector, the gain and
+// the delay line. The node skips that work where the envelope rests, and must still give the
+// same samples to the bit. Params are as the node reads them: floats.
+struct FrameByFrameCompressor {
+    float threshold = -6.0f, knee = 30.0f, ratio = 4.0f, attack = 0.003f, release = 0.25f;
+    CompressorCurve curve;
+    std::vector<float> delay = std::vector<float>(2048);
+    int write = 0;
+    double average = 1.0;
+    double gain = 1.0;
+    int silentFrames = 0;
+    bool quiet = true;
+
+    void process(const float* input, bool sounding, float* out)
+    {
+        constexpr int frames = RenderQuantum::frames;
+        const double detectorRate = 1.0 - std::exp(-1.0 / (0.0015 * rate));
+        const double attackRate = 1.0 - std::exp(-1.0 / (attack * rate));
+        const double releaseFactor = std::pow(10.0, 0.5 / (release * rate));
+        const int delayFrames = static_cast<int>(std::lround(0.006 * rate));
+        silentFrames = sounding ? 0 : std::min(silentFrames + frames, 2048);
+        if (!sounding && quiet) {
+            average = 1.0 - (1.0 - average) * std::pow(1.0 - detectorRate, frames);
+            gain = std::min(1.0, gain * std::pow(releaseFactor, frames));
+            std::fill(out, out + frames, 0.0f);
+            return;
+        }
+        curve.configure(threshold, knee, ratio);
+        const double makeup = curve.makeupGain();
+        for (int i = 0; i < frames; ++i) {
+            const float in = sounding ? input[i] : 0.0f;
+            const double x = std::abs(static_cast<double>(in));
+            const double attenuation = x < 0.0001 ? 1.0 : curve.output(x) / x;
+            const bool releasing = attenuation > gain;
+            average = std::min(1.0, average + (attenuation - average) * detectorRate);
+            if (releasing)
+                gain = std::min(1.0, gain * releaseFactor);
+            else
+                gain += (average - gain) * attackRate;
+            delay[write] = in;
+            const float delayed = delay[(write - delayFrames) & 2047];
+            write = (write + 1) & 2047;
+            out[i] = static_cast<float>(delayed * gain * makeup);
+        }
+        quiet = silentFrames > delayFrames;
+    }
+    float reduction() const { return static_cast<float>(20.0 * std::log10(gain)); }
+};
+
+// Quiet passages, loud hits, a gap and a change of attack and release half way: the node's
+// output and reduction match the frame-by-frame compressor at every quantum.
+TEST(Compressor, RestingPassagesSoundAsEveryFrameComputed)
+{
+    const BusSignal signal;
+    OfflineAudioContext context(rate);
+    auto compressor = context.createDynamicsCompressor();
+    compressor->threshold().setValue(-6.0f);
+    compressor->ratio().setValue(4.0f);
+    constexpr std::size_t change = 750;  // the quantum from which attack and release change
+    const double changeTime = change * BusSignal::quantum / rate;
+    compressor->attack().setValueAtTime(0.01f, changeTime);
+    compressor->release().setValueAtTime(0.1f, changeTime);
+    signal.playInto(context, *compressor);
+
+    FrameByFrameCompressor reference;
+    std::vector<float> expected(BusSignal::quantum);
+    float deepest = 0.0f;
+    for (std::size_t q = 0; q * BusSignal::quantum < BusSignal::length; ++q) {
+        if (q == change) {
+            reference.attack = 0.01f;
+            reference.release = 0.1f;
+        }
+        const std::vector<float> out = context.render(BusSignal::quantum);
+        reference.process(&signal.samples[q * BusSignal::quantum], BusSignal::sounding(q),
+                          expected.data());
+        for (std::size_t i = 0; i < BusSignal::quantum; ++i)
+            ASSERT_EQ(out[i], expected[i]) << "frame " << q * BusSignal::quantum + i;
+        ASSERT_EQ(compressor->reduction(), reference.reduction()) << "quantum " << q;
+        deepest = std::min(deepest, compressor->reduction());
+    }
+    EXPECT_LT(deepest, -2.0f);  // the loud stretch was compressed
+    EXPECT_EQ(compressor->reduction(), 0.0f);  // and the gain came back
 }
 
 TEST(Analyser, DecibelSpectrumOfASinePeaksAtItsBinWithTheW3CLevel)
