@@ -10,7 +10,7 @@ void AudioDestinationNode::process(const RenderQuantum& quantum)
 }
 
 AudioGraph::AudioGraph(double sampleRate)
-    : sampleRate_(sampleRate), waves_(sampleRate), destination_(*this)
+    : sampleRate_(sampleRate), waves_(PeriodicWaveSet::forRate(sampleRate)), destination_(*this)
 {
 }
 

@@ -59,7 +59,7 @@ public:
     // Frames rendered so far, published after each quantum. Any thread.
     std::int64_t renderedFrames() const { return renderedFrames_.load(std::memory_order_acquire); }
     AudioDestinationNode& destination() { return destination_; }  // interface thread
-    const PeriodicWaveSet& waves() const { return waves_; }      // any thread
+    const PeriodicWaveSet& waves() const { return *waves_; }     // any thread
 
     // --- Interface thread ---
 
@@ -107,7 +107,7 @@ private:
     void retireConnection(Connection* connection);
 
     const double sampleRate_;
-    PeriodicWaveSet waves_;
+    std::shared_ptr<const PeriodicWaveSet> waves_;
     AudioDestinationNode destination_;
 
     SpscQueue<GraphCommand, 16384> commands_;

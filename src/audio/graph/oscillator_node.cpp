@@ -1,5 +1,7 @@
 #include "audio/graph/oscillator_node.h"
 
+#include "audio/graph/lanes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -203,22 +205,24 @@ void OscillatorNode::turnSine(double index, double step, float* out, int count)
     const double phase = index * perPosition;
     const double c = std::cos(phase);
     const double s = std::sin(phase);
-    float re[sineLanes];
-    float im[sineLanes];
+    // Two vectors of four lanes each, so that each turn waits on the one before in its own
+    // vector only.
+    FourFloats re[2];
+    FourFloats im[2];
     for (int lane = 0; lane < sineLanes; ++lane) {
-        re[lane] = static_cast<float>(c * laneCos_[lane] - s * laneSin_[lane]);
-        im[lane] = static_cast<float>(s * laneCos_[lane] + c * laneSin_[lane]);
+        re[lane / 4][lane % 4] = static_cast<float>(c * laneCos_[lane] - s * laneSin_[lane]);
+        im[lane / 4][lane % 4] = static_cast<float>(s * laneCos_[lane] + c * laneSin_[lane]);
     }
-    const float turnCos = turnCos_;  // locals: writing `out` cannot change them
-    const float turnSin = turnSin_;
+    const FourFloats turnCos = FourFloats{} + turnCos_;
+    const FourFloats turnSin = FourFloats{} + turnSin_;
     int i = 0;
     for (; i + sineLanes <= count; i += sineLanes)
-        for (int lane = 0; lane < sineLanes; ++lane) {
-            out[i + lane] = im[lane];
-            const float turned = re[lane] * turnCos - im[lane] * turnSin;
-            im[lane] = re[lane] * turnSin + im[lane] * turnCos;
-            re[lane] = turned;
+        for (int half = 0; half < 2; ++half) {
+            storeLanes(out + i + 4 * half, im[half]);
+            const FourFloats turned = re[half] * turnCos - im[half] * turnSin;
+            im[half] = re[half] * turnSin + im[half] * turnCos;
+            re[half] = turned;
         }
     for (int lane = 0; i < count; ++i, ++lane)
-        out[i] = im[lane];
+        out[i] = im[lane / 4][lane % 4];
 }

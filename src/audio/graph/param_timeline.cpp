@@ -1,5 +1,7 @@
 #include "audio/graph/param_timeline.h"
 
+#include "audio/graph/lanes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -251,16 +253,21 @@ bool ParamTimeline::render(std::int64_t startFrame, double sampleRate, float* ou
                 const double factor = carried
                     ? carry_.step
                     : std::pow(ramp.value / origin.value, 1.0 / (length * sampleRate));
-                // Four interleaved products, so that frames do not wait on each other.
-                const double factor4 = factor * factor * factor * factor;
-                double lanes[4] = {value, value * factor, value * factor * factor,
-                                   value * factor * factor * factor};
+                // Four interleaved products, so that frames do not wait on each other, kept
+                // in two vectors of two so that they multiply and narrow together.
+                const double factor2 = factor * factor;
+                const TwoDoubles step = TwoDoubles{} + factor2 * factor2;
+                TwoDoubles early = {value, value * factor};
+                TwoDoubles late = early * factor2;
                 int i = n;
-                for (; i + 4 <= end; i += 4)
-                    for (int lane = 0; lane < 4; ++lane) {
-                        out[i + lane] = static_cast<float>(lanes[lane]);
-                        lanes[lane] *= factor4;
-                    }
+                for (; i + 4 <= end; i += 4) {
+                    const TwoFloats first = __builtin_convertvector(early, TwoFloats);
+                    const TwoFloats second = __builtin_convertvector(late, TwoFloats);
+                    storeLanes(out + i, FourFloats{first[0], first[1], second[0], second[1]});
+                    early *= step;
+                    late *= step;
+                }
+                const double lanes[4] = {early[0], early[1], late[0], late[1]};
                 for (int lane = 0; i < end; ++i, ++lane)
                     out[i] = static_cast<float>(lanes[lane]);
                 value = lanes[(end - n) % 4];  // the lane that would have written frame `end`

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <mutex>
 #include <numbers>
 
 namespace {
@@ -129,4 +130,18 @@ PeriodicWaveSet::PeriodicWaveSet(double sampleRate)
              PeriodicWave(OscillatorType::sawtooth, sampleRate),
              PeriodicWave(OscillatorType::triangle, sampleRate)}
 {
+}
+
+std::shared_ptr<const PeriodicWaveSet> PeriodicWaveSet::forRate(double sampleRate)
+{
+    static std::mutex guard;
+    static std::vector<std::shared_ptr<const PeriodicWaveSet>> made;
+    static std::vector<double> rates;
+    const std::lock_guard lock(guard);
+    for (std::size_t i = 0; i < rates.size(); ++i)
+        if (rates[i] == sampleRate)
+            return made[i];
+    made.push_back(std::make_shared<const PeriodicWaveSet>(sampleRate));
+    rates.push_back(sampleRate);
+    return made.back();
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 enum class OscillatorType : std::uint8_t { sine, square, sawtooth, triangle };
@@ -52,6 +53,11 @@ private:
 class PeriodicWaveSet {
 public:
     explicit PeriodicWaveSet(double sampleRate);
+    // The set for a rate, built on first use and shared by every context of that rate for the
+    // life of the program (building the tables takes milliseconds; they never change).
+    // Any thread.
+    static std::shared_ptr<const PeriodicWaveSet> forRate(double sampleRate);
+
     const PeriodicWave& wave(OscillatorType type) const
     {
         return waves_[static_cast<int>(type)];
