@@ -142,15 +142,20 @@ void AudioGraph::apply(const GraphCommand& command, const RenderQuantum& quantum
 
 void AudioGraph::link(Connection* connection)
 {
-    Connection*& inputs = connection->targetNode != nullptr ? connection->targetNode->inputs_
-                                                            : connection->targetParam->inputs_;
-    for (Connection* c = inputs; c != nullptr; c = c->nextInput) {
-        if (c->source == connection->source) {
+    // A source feeds few targets, where a bus may have hundreds of inputs: look for the pair
+    // among the source's outputs.
+    for (Connection* c = connection->source->outputs_; c != nullptr; c = c->nextOutput) {
+        if (c->targetNode == connection->targetNode && c->targetParam == connection->targetParam) {
             retireConnection(connection);  // already connected
             return;
         }
     }
+    Connection*& inputs = connection->targetNode != nullptr ? connection->targetNode->inputs_
+                                                            : connection->targetParam->inputs_;
     connection->nextInput = inputs;
+    connection->inputLink = &inputs;
+    if (inputs != nullptr)
+        inputs->inputLink = &connection->nextInput;
     inputs = connection;
     connection->nextOutput = connection->source->outputs_;
     connection->source->outputs_ = connection;
@@ -160,12 +165,9 @@ void AudioGraph::unlinkOutputs(AudioNode* node)
 {
     for (Connection* c = node->outputs_; c != nullptr;) {
         Connection* next = c->nextOutput;
-        Connection** link = c->targetNode != nullptr ? &c->targetNode->inputs_
-                                                     : &c->targetParam->inputs_;
-        while (*link != nullptr && *link != c)
-            link = &(*link)->nextInput;
-        if (*link == c)
-            *link = c->nextInput;
+        *c->inputLink = c->nextInput;
+        if (c->nextInput != nullptr)
+            c->nextInput->inputLink = c->inputLink;
         retireConnection(c);
         c = next;
     }

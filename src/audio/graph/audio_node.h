@@ -22,6 +22,7 @@ struct Connection {
     AudioNode* targetNode = nullptr;    // or
     AudioParam* targetParam = nullptr;
     Connection* nextInput = nullptr;    // in the target's list of inputs
+    Connection** inputLink = nullptr;   // what points at it in that list, to unlink it at once
     Connection* nextOutput = nullptr;   // in the source's list of outputs
     Connection* nextRetired = nullptr;  // on the way back to the interface thread
 };
