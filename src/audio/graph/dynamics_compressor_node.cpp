@@ -1,8 +1,9 @@
 #include "audio/graph/dynamics_compressor_node.h"
 
+#include "audio/graph/quantum_level.h"
+
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -78,17 +79,17 @@ void DynamicsCompressorNode::process(const RenderQuantum& quantum)
         follow(input, unityBelow, gains);
 
     const double makeup = curve_.makeupGain();
+    const float* delayed = delay_.pass(input, delayFrames);
     float* out = output();
-    delay_.pass(input, out, delayFrames);
     for (int i = 0; i < frames; ++i)
-        out[i] = static_cast<float>(out[i] * gains[i] * makeup);
+        out[i] = static_cast<float>(delayed[i] * gains[i] * makeup);
     reduction_.store(static_cast<float>(20.0 * std::log10(envelope_.gain)),
                      std::memory_order_relaxed);
     quiet_ = silentFrames_ > delayFrames;
     setOutputSilent(false);
 }
 
-void DynamicsCompressorNode::Envelope::advance(double attenuation, const Speeds& speeds)
+inline void DynamicsCompressorNode::Envelope::advance(double attenuation, const Speeds& speeds)
 {
     const bool releasing = attenuation > gain;
     average = std::min(1.0, average + (attenuation - average) * speeds.detectorRate);
@@ -106,17 +107,7 @@ bool DynamicsCompressorNode::atRest(const float* input, double unityBelow) const
 {
     Envelope next = envelope_;
     next.advance(1.0, speeds_);
-    if (!(next == envelope_))
-        return false;
-    // The smallest float at or above unityBelow: a float sample is below one exactly when it
-    // is below the other.
-    float bound = static_cast<float>(unityBelow);
-    if (bound < unityBelow)
-        bound = std::nextafter(bound, std::numeric_limits<float>::infinity());
-    bool below = true;
-    for (int i = 0; i < RenderQuantum::frames; ++i)
-        below &= std::abs(input[i]) < bound;  // NaN is not below: it takes the full path
-    return below;
+    return next == envelope_ && allBelow(input, unityBelow);
 }
 
 // The envelope frame by frame; gains[i] is the gain for frame i.

@@ -1,18 +1,10 @@
 #include "audio/graph/peak_limiter_node.h"
 
 #include "audio/graph/audio_graph.h"
+#include "audio/graph/quantum_level.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// The threshold as a float sample: a float sample is above one exactly when it is above the
-// other, since it rounds down to the largest float at or below the threshold.
-constexpr float thresholdSample = static_cast<float>(PeakLimiterNode::threshold);
-static_assert(thresholdSample <= PeakLimiterNode::threshold);
-
-}  // namespace
 
 PeakLimiterNode::PeakLimiterNode(AudioGraph& graph)
     : AudioNode(graph),
@@ -46,17 +38,18 @@ void PeakLimiterNode::process(const RenderQuantum& quantum)
     }
     if (!sounding)
         std::fill(input, input + frames, 0.0f);
+    const float* delayed = delay_.pass(input, window_ - 1);
     float* out = output();
-    delay_.pass(input, out, window_ - 1);
     if (atRest(input)) {
         // The delayed input leaves as it is. Each frame's request of 1 would replace the lone
         // 1 in the min-queue, and 1s would pass through a window of 1s: only the clock moves.
+        std::copy_n(delayed, frames, out);
         frame_ += frames;
     } else {
         alignas(16) double sums[frames];
         limit(input, sums);
         for (int i = 0; i < frames; ++i)
-            out[i] = static_cast<float>(out[i] * (sums[i] / window_));
+            out[i] = static_cast<float>(delayed[i] * (sums[i] / window_));
     }
     // Quiet once the delay line has run empty and the gain is back at 1.
     quiet_ = silentFrames_ >= window_ && recentBelowOne_ == 0;
@@ -69,12 +62,8 @@ void PeakLimiterNode::process(const RenderQuantum& quantum)
 // back; the full path lets it expire).
 bool PeakLimiterNode::atRest(const float* input) const
 {
-    if (recentBelowOne_ != 0 || minCount_ != 1 || minGain_[minHead_] != 1.0)
-        return false;
-    bool below = true;
-    for (int i = 0; i < RenderQuantum::frames; ++i)
-        below &= std::abs(input[i]) <= thresholdSample;  // NaN is not below: it takes the full path
-    return below;
+    return recentBelowOne_ == 0 && minCount_ == 1 && minGain_[minHead_] == 1.0
+        && allBelow(input, threshold);
 }
 
 // Every sample asks for the gain that brings it to the threshold (1 when it is below). The
