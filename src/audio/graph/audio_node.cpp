@@ -59,7 +59,9 @@ const float* AudioNode::pull(const RenderQuantum& quantum)
         if (processing_)
             return nullptr;  // a cycle: the node feeds itself silence
         processing_ = true;
+        const int scratchMark = graph_.paramScratch().mark();
         process(quantum);
+        graph_.paramScratch().release(scratchMark);
         processing_ = false;
         renderedQuantum_ = quantum.index;
     }

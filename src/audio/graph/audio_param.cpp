@@ -78,15 +78,18 @@ AudioParam& AudioParam::cancelScheduledValues(double cancelTime)
 AudioParam::Block AudioParam::render(const RenderQuantum& quantum)
 {
     constexpr int frames = RenderQuantum::frames;
-    bool constant = timeline_.render(quantum.startFrame, quantum.sampleRate, values_, frames);
+    float* values = owner_.graph_.paramScratch().take();
+    if (values == nullptr)
+        values = values_;
+    bool constant = timeline_.render(quantum.startFrame, quantum.sampleRate, values, frames);
     if (inputs_ != nullptr) {
         alignas(16) float inputMix[frames];
         const bool any = AudioNode::mix(inputs_, quantum, inputMix);
         if (any) {
             if (constant)
-                std::fill(values_ + 1, values_ + frames, values_[0]);
+                std::fill(values + 1, values + frames, values[0]);
             for (int i = 0; i < frames; ++i)
-                values_[i] += inputMix[i];
+                values[i] += inputMix[i];
             constant = false;
         }
     }
@@ -95,8 +98,8 @@ AudioParam::Block AudioParam::render(const RenderQuantum& quantum)
     if (bounded) {
         const int count = constant ? 1 : frames;
         for (int i = 0; i < count; ++i)
-            values_[i] = std::clamp(values_[i], min_, max_);
+            values[i] = std::clamp(values[i], min_, max_);
     }
-    current_.store(constant ? values_[0] : values_[frames - 1], std::memory_order_relaxed);
-    return {constant, values_[0], values_};
+    current_.store(constant ? values[0] : values[frames - 1], std::memory_order_relaxed);
+    return {constant, values[0], values};
 }

@@ -62,5 +62,6 @@ private:
     // Render side state.
     ParamTimeline timeline_;
     Connection* inputs_ = nullptr;
+    // The values when the graph's scratch is all in use.
     alignas(64) float values_[RenderQuantum::frames]{};
 };
