@@ -17,7 +17,7 @@ class DelayLine {
 public:
     // Takes a quantum of `input` and returns the quantum that went in `delay` frames earlier
     // (0 <= delay <= capacity - frames; silence before the first input), valid until the
-    // next call.
+    // next call. Render side.
     const float* pass(const float* input, int delay)
     {
         // Writes start at whole quanta, so a quantum never wraps on the way in. The first

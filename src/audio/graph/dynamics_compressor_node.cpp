@@ -52,7 +52,7 @@ void DynamicsCompressorNode::process(const RenderQuantum& quantum)
     const double rate = quantum.sampleRate;
     updateSpeeds(std::max<double>(attack_.render(quantum).first, 1.0 / rate),
                  std::max<double>(release_.render(quantum).first, 1.0 / rate), rate);
-    // Beyond 300 kHz the look-ahead is as long as the delay line allows.
+    // Above 320 kHz the look-ahead is as long as the delay line allows.
     const int delayFrames = static_cast<int>(
         std::min<long>(std::lround(lookAhead * rate), delayCapacity - frames));
 
@@ -71,6 +71,8 @@ void DynamicsCompressorNode::process(const RenderQuantum& quantum)
         std::fill(input, input + frames, 0.0f);
 
     curve_.configure(threshold, knee, ratio);
+    // Below the silent level, and below the threshold (where the curve gives x / x), the
+    // attenuation is exactly 1.
     const double unityBelow = std::max(silentLevel, curve_.linearThreshold());
     alignas(16) double gains[frames];
     if (atRest(input, unityBelow))

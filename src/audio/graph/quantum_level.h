@@ -1,12 +1,13 @@
 #pragma once
 // Whether a quantum stays below a level: how the master bus's compressor and limiter find
-// the quanta that they may pass with one gain. Any thread.
+// the quanta that they may pass with one gain.
 
 #include "audio/graph/render_quantum.h"
 
 #include <cmath>
 
-// True when every sample's magnitude is below `level` (a NaN is not below anything).
+// True when every sample of a quantum is below `level` in magnitude (a NaN is not below
+// anything). Any thread.
 inline bool allBelow(const float* samples, double level)
 {
     // A float bound at or under the level, so that no sample passes that the level would stop.
