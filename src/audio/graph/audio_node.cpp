@@ -70,20 +70,34 @@ const float* AudioNode::pull(const RenderQuantum& quantum)
 
 bool AudioNode::mix(Connection* inputs, const RenderQuantum& quantum, float* out)
 {
+    const float* samples = sum(inputs, quantum, out);
+    if (samples != nullptr && samples != out)
+        std::copy(samples, samples + RenderQuantum::frames, out);
+    return samples != nullptr;
+}
+
+const float* AudioNode::sum(Connection* inputs, const RenderQuantum& quantum, float* room)
+{
     constexpr int frames = RenderQuantum::frames;
-    bool any = false;
+    const float* first = nullptr;
     for (Connection* input = inputs; input != nullptr; input = input->nextInput) {
         const float* samples = input->source->pull(quantum);
         if (samples == nullptr)
             continue;
-        if (!any)
-            std::copy(samples, samples + frames, out);
-        else
+        if (first == nullptr) {
+            first = samples;
+            continue;
+        }
+        if (first != room) {
             for (int i = 0; i < frames; ++i)
-                out[i] += samples[i];
-        any = true;
+                room[i] = first[i] + samples[i];
+            first = room;
+        } else {
+            for (int i = 0; i < frames; ++i)
+                room[i] += samples[i];
+        }
     }
-    return any;
+    return first;
 }
 
 bool AudioNode::retirable(const RenderQuantum& quantum) const

@@ -71,6 +71,9 @@ protected:
     // Sums the inputs' outputs for the quantum into `out`; returns false (out untouched) when
     // every input is silent or there is none.
     bool mixInputs(const RenderQuantum& quantum, float* out) { return mix(inputs_, quantum, out); }
+    // The inputs' sum for the quantum without a copy where it can: the one sounding input's own
+    // samples, or the sum of several written into `room`. Null when every input is silent.
+    const float* sumInputs(const RenderQuantum& quantum, float* room) { return sum(inputs_, quantum, room); }
     bool hasInputs() const { return inputs_ != nullptr; }
 
     // This node's output for the quantum, rendering it on first use. Null when silent.
@@ -91,6 +94,7 @@ private:
     bool retirable(const RenderQuantum& quantum) const;
     // Sums the outputs of the sources of a list of connections (a node's or a param's inputs).
     static bool mix(Connection* inputs, const RenderQuantum& quantum, float* out);
+    static const float* sum(Connection* inputs, const RenderQuantum& quantum, float* room);
     // Hands a new connection from this node to the render side.
     void postConnection(Connection* connection);
 

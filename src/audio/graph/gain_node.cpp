@@ -1,5 +1,6 @@
 #include "audio/graph/gain_node.h"
 
+#include <algorithm>
 #include <limits>
 
 GainNode::GainNode(AudioGraph& graph)
@@ -12,19 +13,20 @@ void GainNode::process(const RenderQuantum& quantum)
 {
     constexpr int frames = RenderQuantum::frames;
     float* out = output();
-    const bool sounding = mixInputs(quantum, out);
+    const float* in = sumInputs(quantum, out);
     const AudioParam::Block gain = gain_.render(quantum);  // also when silent: keeps it current
-    if (!sounding || (gain.constant && gain.first == 0.0f)) {
+    if (in == nullptr || (gain.constant && gain.first == 0.0f)) {
         setOutputSilent(true);
         return;
     }
-    if (gain.constant) {
-        if (gain.first != 1.0f)
-            for (int i = 0; i < frames; ++i)
-                out[i] *= gain.first;
-    } else {
+    if (!gain.constant) {
         for (int i = 0; i < frames; ++i)
-            out[i] *= gain.values[i];
+            out[i] = in[i] * gain.values[i];
+    } else if (gain.first != 1.0f) {
+        for (int i = 0; i < frames; ++i)
+            out[i] = in[i] * gain.first;
+    } else if (in != out) {
+        std::copy(in, in + frames, out);
     }
     setOutputSilent(false);
 }
