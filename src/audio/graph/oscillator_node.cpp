@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -132,34 +133,44 @@ void OscillatorNode::process(const RenderQuantum& quantum)
         index = origin + static_cast<double>(end - begin) * step;
         index -= std::floor(index / size) * size;
     } else {
-        // Each frame's pitch first, in loops free of the phase.
+        // Every frame's pitch first, in loops free of the phase, four frames a step (the
+        // frames outside the sounding ones too: they are never read).
         alignas(16) float hz[frames];
         if (frequency.constant)
-            std::fill(hz + begin, hz + end, frequency.first);
+            std::fill(hz, hz + frames, frequency.first);
         else
-            std::copy(frequency.values + begin, frequency.values + end, hz + begin);
+            std::copy(frequency.values, frequency.values + frames, hz);
         if (!detune.constant) {
             for (int i = begin; i < end; ++i)
                 hz[i] *= std::exp2(detune.values[i] / 1200.0f);
         } else if (detune.first != 0.0f) {
             const float factor = std::exp2(detune.first / 1200.0f);
-            for (int i = begin; i < end; ++i)
-                hz[i] *= factor;
+            for (float& pitch : hz)
+                pitch *= factor;
         }
-        for (int i = begin; i < end; ++i)
-            hz[i] = std::clamp(hz[i], -nyquist, nyquist);
+        FourFloats lowest = FourFloats{} + nyquist;
+        FourFloats highest = FourFloats{};
+        for (int i = 0; i < frames; i += 4) {
+            FourFloats pitch;
+            std::memcpy(&pitch, hz + i, sizeof pitch);
+            pitch = pitch < -nyquist ? -nyquist : pitch > nyquist ? nyquist : pitch;
+            storeLanes(hz + i, pitch);
+            const FourFloats magnitude = pitch < 0.0f ? -pitch : pitch;
+            lowest = magnitude < lowest ? magnitude : lowest;
+            highest = magnitude > highest ? magnitude : highest;
+        }
 
-        // While the glide stays among the pitches that read one table (a sine always does,
-        // short of Nyquist), the frames read it straight; a phase that may fall starts whole
-        // tables up so that every index stays positive.
+        // A glide among the pitches that read one table alone (a sine's always do, short of
+        // Nyquist) reads it straight; a phase that may fall starts whole tables up so that
+        // every index stays positive.
         const PeriodicWave::Tables first = wave_->tablesFor(hz[begin]);
         int i = begin;
-        if (first.steadyAt(hz[begin])) {
+        if (first.steadyAt(std::min({lowest[0], lowest[1], lowest[2], lowest[3]}))
+            && first.steadyAt(std::max({highest[0], highest[1], highest[2], highest[3]}))) {
             const float* table = first.morePartials;
             const int mask = wave_->size() - 1;
-            const double lift = size * std::ceil(frames * nyquist * rateScale / size);
-            double at = index + lift;
-            for (; i < end && first.steadyAt(hz[i]); ++i) {
+            double at = index + size * std::ceil(frames * nyquist * rateScale / size);
+            for (; i < end; ++i) {
                 const int whole = static_cast<int>(at);
                 const float fraction = static_cast<float>(at - whole);
                 const float a = table[whole & mask];
