@@ -3,28 +3,60 @@
 #include "audio/graph/audio_graph.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
-std::optional<BiquadFilterType> biquadFilterTypeFromName(std::string_view name)
+namespace {
+
+constexpr int frames = RenderQuantum::frames;
+
+// The signed Taylor coefficients (-1)^k / (firstPower + 2k)! of sine (first power 1) or
+// cosine (first power 0).
+template <std::size_t count>
+constexpr std::array<double, count> taylorTerms(int firstPower)
 {
-    if (name == "lowpass")
-        return BiquadFilterType::lowpass;
-    if (name == "highpass")
-        return BiquadFilterType::highpass;
-    if (name == "bandpass")
-        return BiquadFilterType::bandpass;
-    return std::nullopt;
+    std::array<double, count> terms{};
+    double term = 1.0;
+    for (std::size_t k = 0; k < count; ++k) {
+        terms[k] = term;
+        const int power = firstPower + 2 * static_cast<int>(k);
+        term = -term / ((power + 1) * (power + 2));
+    }
+    return terms;
 }
 
-BiquadCoefficients biquadCoefficients(BiquadFilterType type, double frequency, double q,
-                                      double sampleRate)
+// On [0, π/2] the series to x^19 and x^20 agree with the sine to 5e-16 of its value and with
+// the cosine to 3e-16 (the terms left out are smaller still). Unlike std::sin and std::cos
+// they are plain arithmetic, so a loop over a quantum vectorises.
+constexpr auto sineTerms = taylorTerms<10>(1);
+constexpr auto cosineTerms = taylorTerms<11>(0);
+
+// Horner's rule in x².
+template <std::size_t count>
+double polynomial(const std::array<double, count>& terms, double xx)
+{
+    double sum = terms[count - 1];
+    for (std::size_t k = count - 1; k-- > 0;)
+        sum = sum * xx + terms[k];
+    return sum;
+}
+
+// The W3C alpha over sin w0, that is 1 / 2Q with Q linear: "lowpass" and "highpass" give
+// their Q in decibels.
+double alphaPerSine(BiquadFilterType type, double q)
+{
+    return 0.5 / (type == BiquadFilterType::bandpass ? q : std::pow(10.0, q / 20.0));
+}
+
+// Where the formulas degenerate (the frequency at 0 or at Nyquist, a bandpass Q of 0 or
+// less), their limits. `normalised` is the frequency over Nyquist.
+std::optional<BiquadCoefficients> limitCoefficients(BiquadFilterType type, double normalised,
+                                                    double q)
 {
     constexpr BiquadCoefficients passThrough{1.0, 0.0, 0.0, 0.0, 0.0};
     constexpr BiquadCoefficients silence{0.0, 0.0, 0.0, 0.0, 0.0};
-    const double normalised = frequency / (sampleRate / 2.0);  // 1 at Nyquist
-    // At the ends of the range the formulas degenerate; these are their limits.
     if (type == BiquadFilterType::lowpass) {
         if (normalised >= 1.0)
             return passThrough;
@@ -41,31 +73,165 @@ BiquadCoefficients biquadCoefficients(BiquadFilterType type, double frequency, d
         if (q <= 0.0)
             return passThrough;
     }
+    return std::nullopt;
+}
 
-    const double w0 = std::numbers::pi * normalised;
-    const double cosW0 = std::cos(w0);
-    const double sinW0 = std::sin(w0);
-    double b0, b1, b2, a0, a1, a2;
-    if (type == BiquadFilterType::bandpass) {
-        const double alpha = sinW0 / (2.0 * q);
-        b0 = alpha;
-        b1 = 0.0;
-        b2 = -alpha;
-        a0 = 1.0 + alpha;
-        a1 = -2.0 * cosW0;
-        a2 = 1.0 - alpha;
-    } else {
-        // Lowpass and highpass: Q is a resonance in decibels.
-        const double alpha = sinW0 / (2.0 * std::pow(10.0, q / 20.0));
-        const double k = type == BiquadFilterType::lowpass ? 1.0 - cosW0 : 1.0 + cosW0;
-        b0 = k / 2.0;
-        b1 = type == BiquadFilterType::lowpass ? k : -k;
-        b2 = k / 2.0;
-        a0 = 1.0 + alpha;
-        a1 = -2.0 * cosW0;
-        a2 = 1.0 - alpha;
+// How a type's feed-forward coefficients are made: b0 is s², c² or alpha (below) over a0, and
+// b1 and b2 are multiples of b0. Weights rather than branches, so that a loop over frames
+// vectorises.
+struct Numerator {
+    double sineSquared = 0.0, cosineSquared = 0.0, alpha = 0.0;  // the one that b0 is
+    double b1PerB0 = 0.0, b2PerB0 = 0.0;
+};
+
+constexpr Numerator numeratorOf(BiquadFilterType type)
+{
+    switch (type) {
+    case BiquadFilterType::lowpass:
+        return {.sineSquared = 1.0, .b1PerB0 = 2.0, .b2PerB0 = 1.0};
+    case BiquadFilterType::highpass:
+        return {.cosineSquared = 1.0, .b1PerB0 = -2.0, .b2PerB0 = 1.0};
+    case BiquadFilterType::bandpass:
+        return {.alpha = 1.0, .b1PerB0 = 0.0, .b2PerB0 = -1.0};
     }
-    return {b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0};
+    return {};
+}
+
+// The W3C formulas for a frequency strictly between 0 and Nyquist, from half of w0. They are
+// written with the half angle (sin w0 = 2sc, 1 - cos w0 = 2s², 1 + cos w0 = 2c²), which
+// keeps the precision that 1 - cos w0 would lose at low cut-offs.
+inline BiquadCoefficients interiorCoefficients(const Numerator& numerator, double halfW0,
+                                               double alphaPerSine)
+{
+    const double xx = halfW0 * halfW0;
+    const double s = halfW0 * polynomial(sineTerms, xx);
+    const double c = polynomial(cosineTerms, xx);
+    const double alpha = 2.0 * s * c * alphaPerSine;
+    const double inverseA0 = 1.0 / (1.0 + alpha);
+    const double b0 = (numerator.sineSquared * s * s + numerator.cosineSquared * c * c
+                       + numerator.alpha * alpha) * inverseA0;
+    return {b0, numerator.b1PerB0 * b0, numerator.b2PerB0 * b0, -2.0 * (c * c - s * s) * inverseA0,
+            (1.0 - alpha) * inverseA0};
+}
+
+// One frame's feed-forward sum; `in` starts two frames before the frame.
+double feedForward(const BiquadCoefficients& c, const double* in)
+{
+    return c.b0 * in[2] + c.b1 * in[1] + c.b2 * in[0];
+}
+
+// A quantum of filtering, frame by frame: the feed-forward sums, and the feedback
+// coefficients. `in` holds the two frames before the quantum and then its input.
+struct QuantumFilter {
+    alignas(16) double forward[frames];
+    alignas(16) double a1[frames];
+    alignas(16) double a2[frames];
+};
+
+void steadyFilter(const BiquadCoefficients& c, const double* in, QuantumFilter& filter)
+{
+    for (int i = 0; i < frames; ++i)
+        filter.forward[i] = feedForward(c, in + i);
+    std::fill(filter.a1, filter.a1 + frames, c.a1);
+    std::fill(filter.a2, filter.a2 + frames, c.a2);
+}
+
+// A param's value at every frame of the quantum, through `f` (called once when the param is
+// constant).
+template <typename F>
+void everyFrame(const AudioParam::Block& block, double* out, F f)
+{
+    if (block.constant)
+        std::fill(out, out + frames, f(block.first));
+    else
+        for (int i = 0; i < frames; ++i)
+            out[i] = f(block.values[i]);
+}
+
+// Frequency or Q moves within the quantum. What a constant param gives is worked out once
+// (with a constant Q, its decibels are converted once a quantum); every frame's coefficients
+// are then computed in a pass free of recursion and of library calls, which vectorises.
+void movingFilter(BiquadFilterType type, const AudioParam::Block& frequency,
+                  const AudioParam::Block& q, double sampleRate, const double* in,
+                  QuantumFilter& filter)
+{
+    const double nyquist = sampleRate / 2.0;
+    alignas(16) double hz[frames];
+    alignas(16) double alphaScale[frames];
+    everyFrame(frequency, hz, [&](float value) { return std::clamp<double>(value, 0.0, nyquist); });
+    everyFrame(q, alphaScale, [&](float value) { return alphaPerSine(type, value); });
+
+    const Numerator numerator = numeratorOf(type);
+    const double halfW0PerHz = std::numbers::pi / sampleRate;
+    for (int i = 0; i < frames; ++i) {
+        const BiquadCoefficients c = interiorCoefficients(numerator, halfW0PerHz * hz[i], alphaScale[i]);
+        filter.forward[i] = feedForward(c, in + i);
+        filter.a1[i] = c.a1;
+        filter.a2[i] = c.a2;
+    }
+
+    // Frames where the formulas degenerate take their limits. They are rare, so they are
+    // counted first, in a loop that vectorises (hence the count in a double).
+    double atEnds = 0.0;
+    for (int i = 0; i < frames; ++i)
+        atEnds += hz[i] <= 0.0 || hz[i] >= nyquist ? 1.0 : 0.0;
+    auto qAt = [&](int i) { return q.constant ? q.first : q.values[i]; };
+    const bool bandpassWithoutQ = type == BiquadFilterType::bandpass
+        && (q.constant ? q.first <= 0.0f : std::any_of(q.values, q.values + frames, [](float v) { return v <= 0.0f; }));
+    if (atEnds == 0.0 && !bandpassWithoutQ)
+        return;
+    for (int i = 0; i < frames; ++i) {
+        if (const auto limit = limitCoefficients(type, hz[i] / nyquist, qAt(i))) {
+            filter.forward[i] = feedForward(*limit, in + i);
+            filter.a1[i] = limit->a1;
+            filter.a2[i] = limit->a2;
+        }
+    }
+}
+
+// The recursion, two frames a step: the second frame of a pair is expanded over the first,
+// so each pair waits on the outputs of the pair before only. `y1` and `y2` are the last two
+// outputs, carried from quantum to quantum.
+void feedback(const QuantumFilter& filter, double& y1, double& y2, float* out)
+{
+    const double* forward = filter.forward;
+    const double* a1 = filter.a1;
+    const double* a2 = filter.a2;
+    static_assert(frames % 2 == 0);
+    for (int i = 0; i < frames; i += 2) {
+        const double first = (forward[i] - a2[i] * y2) - a1[i] * y1;
+        const double secondY1 = a1[i + 1] * a1[i] - a2[i + 1];
+        const double secondY2 = a1[i + 1] * a2[i];
+        const double second =
+            (forward[i + 1] - a1[i + 1] * forward[i] + secondY2 * y2) + secondY1 * y1;
+        out[i] = static_cast<float>(first);
+        out[i + 1] = static_cast<float>(second);
+        y2 = first;
+        y1 = second;
+    }
+}
+
+}  // namespace
+
+std::optional<BiquadFilterType> biquadFilterTypeFromName(std::string_view name)
+{
+    if (name == "lowpass")
+        return BiquadFilterType::lowpass;
+    if (name == "highpass")
+        return BiquadFilterType::highpass;
+    if (name == "bandpass")
+        return BiquadFilterType::bandpass;
+    return std::nullopt;
+}
+
+BiquadCoefficients biquadCoefficients(BiquadFilterType type, double frequency, double q,
+                                      double sampleRate)
+{
+    const double normalised = frequency / (sampleRate / 2.0);  // 1 at Nyquist
+    if (const auto limit = limitCoefficients(type, normalised, q))
+        return *limit;
+    return interiorCoefficients(numeratorOf(type), std::numbers::pi / 2.0 * normalised,
+                                alphaPerSine(type, q));
 }
 
 BiquadFilterNode::BiquadFilterNode(AudioGraph& graph)
@@ -94,7 +260,6 @@ bool BiquadFilterNode::finished(const RenderQuantum& quantum) const
 
 void BiquadFilterNode::process(const RenderQuantum& quantum)
 {
-    constexpr int frames = RenderQuantum::frames;
     float* io = output();
     const bool sounding = mixInputs(quantum, io);
     const AudioParam::Block frequency = frequency_.render(quantum);
@@ -107,62 +272,29 @@ void BiquadFilterNode::process(const RenderQuantum& quantum)
         std::fill(io, io + frames, 0.0f);
     }
 
-    double x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_;
-    auto filter = [&](const BiquadCoefficients& c, float in) {
-        const double x = in;
-        // The term in y1 last, so that only one multiply-add waits for the previous output.
-        const double y = (c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a2 * y2) - c.a1 * y1;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return static_cast<float>(y);
-    };
-    const double nyquist = quantum.sampleRate / 2.0;
-    auto clampFrequency = [&](float hz) { return std::clamp<double>(hz, 0.0, nyquist); };
+    // The input after the two frames before it, so that every frame's feed-forward sum reads
+    // one array.
+    alignas(16) double in[frames + 2];
+    in[0] = x2_;
+    in[1] = x1_;
+    std::copy(io, io + frames, in + 2);
+    x2_ = in[frames];
+    x1_ = in[frames + 1];
+    QuantumFilter filter;
     if (frequency.constant && q.constant) {
-        const BiquadCoefficients c = biquadCoefficients(
-            renderType_, clampFrequency(frequency.first), q.first, quantum.sampleRate);
-        // The feed-forward sum of every frame first, in a loop free of recursion.
-        alignas(16) double forward[frames];
-        forward[0] = c.b0 * io[0] + c.b1 * x1 + c.b2 * x2;
-        forward[1] = c.b0 * io[1] + c.b1 * io[0] + c.b2 * x1;
-        for (int i = 2; i < frames; ++i)
-            forward[i] = c.b0 * io[i] + c.b1 * io[i - 1] + c.b2 * static_cast<double>(io[i - 2]);
-        x1 = io[frames - 1];
-        x2 = io[frames - 2];
-        // Then the feedback two frames a step: the second frame of a pair is expanded over the
-        // first, so each pair waits on the pair before by a single multiply-add.
-        const double pairY1 = c.a1 * c.a1 - c.a2;
-        const double pairY2 = c.a1 * c.a2;
-        static_assert(frames % 2 == 0);
-        for (int i = 0; i < frames; i += 2) {
-            const double first = (forward[i] - c.a2 * y2) - c.a1 * y1;
-            const double second = (forward[i + 1] - c.a1 * forward[i] + pairY2 * y2) + pairY1 * y1;
-            io[i] = static_cast<float>(first);
-            io[i + 1] = static_cast<float>(second);
-            y2 = first;
-            y1 = second;
-        }
+        const double hz = std::clamp<double>(frequency.first, 0.0, quantum.sampleRate / 2.0);
+        steadyFilter(biquadCoefficients(renderType_, hz, q.first, quantum.sampleRate), in, filter);
     } else {
-        for (int i = 0; i < frames; ++i) {
-            const float hz = frequency.constant ? frequency.first : frequency.values[i];
-            const float qi = q.constant ? q.first : q.values[i];
-            const BiquadCoefficients c =
-                biquadCoefficients(renderType_, clampFrequency(hz), qi, quantum.sampleRate);
-            io[i] = filter(c, io[i]);
-        }
+        movingFilter(renderType_, frequency, q, quantum.sampleRate, in, filter);
     }
+    feedback(filter, y1_, y2_, io);
+
     // Flush what has decayed below hearing (and below denormals).
     constexpr double tiny = 1e-15;
-    if (std::abs(y1) < tiny && std::abs(y2) < tiny)
-        y1 = y2 = 0.0;
-    if (!std::isfinite(y1) || !std::isfinite(y2))
-        x1 = x2 = y1 = y2 = 0.0;  // an unstable filter recovers instead of ringing NaN
-    x1_ = x1;
-    x2_ = x2;
-    y1_ = y1;
-    y2_ = y2;
-    quiet_ = !sounding && x1 == 0.0 && x2 == 0.0 && std::abs(y1) < 1e-9 && std::abs(y2) < 1e-9;
+    if (std::abs(y1_) < tiny && std::abs(y2_) < tiny)
+        y1_ = y2_ = 0.0;
+    if (!std::isfinite(y1_) || !std::isfinite(y2_))
+        x1_ = x2_ = y1_ = y2_ = 0.0;  // an unstable filter recovers instead of ringing NaN
+    quiet_ = !sounding && x1_ == 0.0 && x2_ == 0.0 && std::abs(y1_) < 1e-9 && std::abs(y2_) < 1e-9;
     setOutputSilent(false);
 }

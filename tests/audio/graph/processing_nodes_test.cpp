@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -94,6 +98,133 @@ TEST(Biquad, CutOffAtTheEndsOfTheRangeGivesTheLimits)
     EXPECT_EQ(biquadFilterTypeFromName("bandpass"), BiquadFilterType::bandpass);
     EXPECT_EQ(biquadFilterTypeFromName("notch"), std::nullopt);
 }
+
+// The W3C biquad formulas as written, with the library's sine, cosine and power, and their
+// limits at 0 Hz, at Nyquist and for a bandpass Q of 0 or less.
+BiquadCoefficients writtenCoefficients(BiquadFilterType type, double f, double q)
+{
+    const bool bandpass = type == BiquadFilterType::bandpass;
+    const bool lowpass = type == BiquadFilterType::lowpass;
+    const BiquadCoefficients passThrough{1.0, 0.0, 0.0, 0.0, 0.0};
+    const BiquadCoefficients silence{0.0, 0.0, 0.0, 0.0, 0.0};
+    if (f >= rate / 2)
+        return lowpass ? passThrough : silence;
+    if (f <= 0.0)
+        return type == BiquadFilterType::highpass ? passThrough : silence;
+    if (bandpass && q <= 0.0)
+        return passThrough;
+    const double w0 = 2.0 * std::numbers::pi * f / rate;
+    const double alpha = std::sin(w0) / (2.0 * (bandpass ? q : std::pow(10.0, q / 20.0)));
+    const double cosW0 = std::cos(w0);
+    const double a0 = 1.0 + alpha;
+    double b0 = alpha, b1 = 0.0, b2 = -alpha;
+    if (!bandpass) {
+        b0 = b2 = (lowpass ? 1.0 - cosW0 : 1.0 + cosW0) / 2.0;
+        b1 = lowpass ? 1.0 - cosW0 : -(1.0 + cosW0);
+    }
+    return {b0 / a0, b1 / a0, b2 / a0, -2.0 * cosW0 / a0, (1.0 - alpha) / a0};
+}
+
+using Automation = void (*)(AudioParam&);
+
+// What a param with this automation holds at every frame, read through a gain.
+std::vector<float> paramValues(Automation automate, std::size_t frames)
+{
+    OfflineAudioContext context(rate);
+    GainProbe probe(context, static_cast<double>(frames) / rate);
+    automate(probe.gain->gain());
+    return context.render(frames);
+}
+
+struct MovingFilterCase {
+    const char* name;
+    BiquadFilterType type;
+    Automation frequency;
+    Automation q;
+};
+
+void PrintTo(const MovingFilterCase& c, std::ostream* os) { *os << c.name; }
+
+class BiquadMovingParams : public testing::TestWithParam<MovingFilterCase> {};
+
+// While frequency or Q moves, every frame's output is the written formulas' for that frame's
+// values, carried through the filter's state from frame to frame.
+TEST_P(BiquadMovingParams, EveryFrameFollowsTheWrittenFormulas)
+{
+    const MovingFilterCase& c = GetParam();
+    constexpr std::size_t frames = 24000;
+    OfflineAudioContext context(rate);
+    auto noise = context.createBuffer(frames, rate);
+    std::uint32_t state = 1;
+    for (float& sample : noise->getChannelData()) {
+        state = state * 1664525u + 1013904223u;
+        sample = static_cast<float>(state) / 4294967296.0f - 0.5f;
+    }
+    auto source = context.createBufferSource();
+    source->setBuffer(noise);
+    auto filter = context.createBiquadFilter();
+    filter->setType(c.type);
+    c.frequency(filter->frequency());
+    c.q(filter->Q());
+    source->connect(*filter).connect(context.destination());
+    source->start(0.0);
+    const std::vector<float> out = context.render(frames);
+
+    const std::vector<float> frequency = paramValues(c.frequency, frames);
+    const std::vector<float> q = paramValues(c.q, frames);
+    const std::span<const float> in = noise->getChannelData();
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    double signal = 0.0, error = 0.0;
+    for (std::size_t i = 0; i < frames; ++i) {
+        const BiquadCoefficients k = writtenCoefficients(c.type, frequency[i], q[i]);
+        const double y = k.b0 * in[i] + k.b1 * x1 + k.b2 * x2 - k.a1 * y1 - k.a2 * y2;
+        x2 = x1;
+        x1 = in[i];
+        y2 = y1;
+        y1 = y;
+        signal += y * y;
+        error += (y - out[i]) * (y - out[i]);
+    }
+    ASSERT_GT(signal, 0.0) << c.name;
+    EXPECT_GT(10.0 * std::log10(signal / std::max(error, 1e-300)), 130.0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BiquadMovingParams,
+    testing::Values(
+        MovingFilterCase{"a pluck's lowpass closing exponentially", BiquadFilterType::lowpass,
+                         [](AudioParam& p) {
+                             p.setValueAtTime(16000.0f, 0.0);
+                             p.exponentialRampToValueAtTime(60.0f, 0.5);
+                         },
+                         [](AudioParam& p) { p.setValue(2.0f); }},
+        MovingFilterCase{"a highpass whose Q in decibels rises", BiquadFilterType::highpass,
+                         [](AudioParam& p) { p.setValue(3000.0f); },
+                         [](AudioParam& p) {
+                             p.setValueAtTime(-3.0f, 0.0);
+                             p.linearRampToValueAtTime(15.0f, 0.5);
+                         }},
+        MovingFilterCase{"a bandpass with both moving", BiquadFilterType::bandpass,
+                         [](AudioParam& p) {
+                             p.setValueAtTime(200.0f, 0.0);
+                             p.exponentialRampToValueAtTime(8000.0f, 0.5);
+                         },
+                         [](AudioParam& p) {
+                             p.setValueAtTime(0.3f, 0.0);
+                             p.exponentialRampToValueAtTime(20.0f, 0.5);
+                         }},
+        MovingFilterCase{"a lowpass from Nyquist to 0 Hz", BiquadFilterType::lowpass,
+                         [](AudioParam& p) {
+                             p.setValueAtTime(24000.0f, 0.0);
+                             p.linearRampToValueAtTime(0.0f, 0.4);
+                         },
+                         [](AudioParam& p) { p.setValue(6.0f); }},
+        MovingFilterCase{"a bandpass whose Q falls through 0", BiquadFilterType::bandpass,
+                         [](AudioParam& p) { p.setValue(1000.0f); },
+                         [](AudioParam& p) {
+                             p.setValueAtTime(4.0f, 0.0);
+                             p.linearRampToValueAtTime(-1.0f, 0.5);
+                         }}));
 
 // Steady output level of the compressor for a constant input level x (a DC input long enough
 // for the detector and the gain to settle).
