@@ -120,20 +120,35 @@ double feedForward(const BiquadCoefficients& c, const double* in)
     return c.b0 * in[2] + c.b1 * in[1] + c.b2 * in[0];
 }
 
-// A quantum of filtering, frame by frame: the feed-forward sums, and the feedback
-// coefficients. `in` holds the two frames before the quantum and then its input.
-struct QuantumFilter {
+// Every frame's feed-forward sum and feedback coefficients, for a quantum in which frequency
+// or Q moves.
+struct FrameCoefficients {
     alignas(16) double forward[frames];
     alignas(16) double a1[frames];
     alignas(16) double a2[frames];
 };
 
-void steadyFilter(const BiquadCoefficients& c, const double* in, QuantumFilter& filter)
+// A quantum through a filter whose coefficients hold: the feed-forward sum of every frame
+// first, in a loop free of recursion, then the feedback two frames a step (the second frame of
+// a pair is expanded over the first, so each pair waits on the pair before by a single
+// multiply-add). `y1` and `y2` are the last two outputs, carried from quantum to quantum.
+void filterSteady(const BiquadCoefficients& c, const double* in, double& y1, double& y2,
+                  float* out)
 {
+    alignas(16) double forward[frames];
     for (int i = 0; i < frames; ++i)
-        filter.forward[i] = feedForward(c, in + i);
-    std::fill(filter.a1, filter.a1 + frames, c.a1);
-    std::fill(filter.a2, filter.a2 + frames, c.a2);
+        forward[i] = feedForward(c, in + i);
+    const double pairY1 = c.a1 * c.a1 - c.a2;
+    const double pairY2 = c.a1 * c.a2;
+    static_assert(frames % 2 == 0);
+    for (int i = 0; i < frames; i += 2) {
+        const double first = (forward[i] - c.a2 * y2) - c.a1 * y1;
+        const double second = (forward[i + 1] - c.a1 * forward[i] + pairY2 * y2) + pairY1 * y1;
+        out[i] = static_cast<float>(first);
+        out[i + 1] = static_cast<float>(second);
+        y2 = first;
+        y1 = second;
+    }
 }
 
 // A param's value at every frame of the quantum, through `f` (called once when the param is
@@ -151,9 +166,9 @@ void everyFrame(const AudioParam::Block& block, double* out, F f)
 // Frequency or Q moves within the quantum. What a constant param gives is worked out once
 // (with a constant Q, its decibels are converted once a quantum); every frame's coefficients
 // are then computed in a pass free of recursion and of library calls, which vectorises.
-void movingFilter(BiquadFilterType type, const AudioParam::Block& frequency,
-                  const AudioParam::Block& q, double sampleRate, const double* in,
-                  QuantumFilter& filter)
+void frameCoefficients(BiquadFilterType type, const AudioParam::Block& frequency,
+                       const AudioParam::Block& q, double sampleRate, const double* in,
+                       FrameCoefficients& out)
 {
     const double nyquist = sampleRate / 2.0;
     alignas(16) double hz[frames];
@@ -164,10 +179,11 @@ void movingFilter(BiquadFilterType type, const AudioParam::Block& frequency,
     const Numerator numerator = numeratorOf(type);
     const double halfW0PerHz = std::numbers::pi / sampleRate;
     for (int i = 0; i < frames; ++i) {
-        const BiquadCoefficients c = interiorCoefficients(numerator, halfW0PerHz * hz[i], alphaScale[i]);
-        filter.forward[i] = feedForward(c, in + i);
-        filter.a1[i] = c.a1;
-        filter.a2[i] = c.a2;
+        const BiquadCoefficients c =
+            interiorCoefficients(numerator, halfW0PerHz * hz[i], alphaScale[i]);
+        out.forward[i] = feedForward(c, in + i);
+        out.a1[i] = c.a1;
+        out.a2[i] = c.a2;
     }
 
     // Frames where the formulas degenerate take their limits. They are rare, so they are
@@ -176,38 +192,29 @@ void movingFilter(BiquadFilterType type, const AudioParam::Block& frequency,
     for (int i = 0; i < frames; ++i)
         atEnds += hz[i] <= 0.0 || hz[i] >= nyquist ? 1.0 : 0.0;
     auto qAt = [&](int i) { return q.constant ? q.first : q.values[i]; };
+    auto notPositive = [](float value) { return value <= 0.0f; };
     const bool bandpassWithoutQ = type == BiquadFilterType::bandpass
-        && (q.constant ? q.first <= 0.0f : std::any_of(q.values, q.values + frames, [](float v) { return v <= 0.0f; }));
+        && (q.constant ? notPositive(q.first) : std::any_of(q.values, q.values + frames, notPositive));
     if (atEnds == 0.0 && !bandpassWithoutQ)
         return;
     for (int i = 0; i < frames; ++i) {
         if (const auto limit = limitCoefficients(type, hz[i] / nyquist, qAt(i))) {
-            filter.forward[i] = feedForward(*limit, in + i);
-            filter.a1[i] = limit->a1;
-            filter.a2[i] = limit->a2;
+            out.forward[i] = feedForward(*limit, in + i);
+            out.a1[i] = limit->a1;
+            out.a2[i] = limit->a2;
         }
     }
 }
 
-// The recursion, two frames a step: the second frame of a pair is expanded over the first,
-// so each pair waits on the outputs of the pair before only. `y1` and `y2` are the last two
-// outputs, carried from quantum to quantum.
-void feedback(const QuantumFilter& filter, double& y1, double& y2, float* out)
+// A quantum through a filter whose coefficients move, frame by frame.
+void filterMoving(const FrameCoefficients& c, double& y1, double& y2, float* out)
 {
-    const double* forward = filter.forward;
-    const double* a1 = filter.a1;
-    const double* a2 = filter.a2;
-    static_assert(frames % 2 == 0);
-    for (int i = 0; i < frames; i += 2) {
-        const double first = (forward[i] - a2[i] * y2) - a1[i] * y1;
-        const double secondY1 = a1[i + 1] * a1[i] - a2[i + 1];
-        const double secondY2 = a1[i + 1] * a2[i];
-        const double second =
-            (forward[i + 1] - a1[i + 1] * forward[i] + secondY2 * y2) + secondY1 * y1;
-        out[i] = static_cast<float>(first);
-        out[i + 1] = static_cast<float>(second);
-        y2 = first;
-        y1 = second;
+    for (int i = 0; i < frames; ++i) {
+        // The term in y1 last, so that only one multiply-add waits for the previous output.
+        const double y = (c.forward[i] - c.a2[i] * y2) - c.a1[i] * y1;
+        out[i] = static_cast<float>(y);
+        y2 = y1;
+        y1 = y;
     }
 }
 
@@ -280,14 +287,15 @@ void BiquadFilterNode::process(const RenderQuantum& quantum)
     std::copy(io, io + frames, in + 2);
     x2_ = in[frames];
     x1_ = in[frames + 1];
-    QuantumFilter filter;
     if (frequency.constant && q.constant) {
         const double hz = std::clamp<double>(frequency.first, 0.0, quantum.sampleRate / 2.0);
-        steadyFilter(biquadCoefficients(renderType_, hz, q.first, quantum.sampleRate), in, filter);
+        filterSteady(biquadCoefficients(renderType_, hz, q.first, quantum.sampleRate), in, y1_,
+                     y2_, io);
     } else {
-        movingFilter(renderType_, frequency, q, quantum.sampleRate, in, filter);
+        FrameCoefficients coefficients;
+        frameCoefficients(renderType_, frequency, q, quantum.sampleRate, in, coefficients);
+        filterMoving(coefficients, y1_, y2_, io);
     }
-    feedback(filter, y1_, y2_, io);
 
     // Flush what has decayed below hearing (and below denormals).
     constexpr double tiny = 1e-15;
