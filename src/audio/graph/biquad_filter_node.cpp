@@ -128,26 +128,45 @@ struct FrameCoefficients {
     alignas(16) double a2[frames];
 };
 
-// A quantum through a filter whose coefficients hold: the feed-forward sum of every frame
-// first, in a loop free of recursion, then the feedback two frames a step (the second frame of
-// a pair is expanded over the first, so each pair waits on the pair before by a single
-// multiply-add). `y1` and `y2` are the last two outputs, carried from quantum to quantum.
+// A quantum through a filter whose coefficients hold, four frames a step: each frame of a
+// step is its response to the step's input alone (a recursion within the step, which waits on
+// no earlier step) plus its response to the two outputs before the step. So each step waits on
+// the step before by a single multiply-add. `y1` and `y2` are the last two outputs, carried
+// from quantum to quantum.
 void filterSteady(const BiquadCoefficients& c, const double* in, double& y1, double& y2,
                   float* out)
 {
     alignas(16) double forward[frames];
     for (int i = 0; i < frames; ++i)
         forward[i] = feedForward(c, in + i);
-    const double pairY1 = c.a1 * c.a1 - c.a2;
-    const double pairY2 = c.a1 * c.a2;
-    static_assert(frames % 2 == 0);
-    for (int i = 0; i < frames; i += 2) {
-        const double first = (forward[i] - c.a2 * y2) - c.a1 * y1;
-        const double second = (forward[i + 1] - c.a1 * forward[i] + pairY2 * y2) + pairY1 * y1;
-        out[i] = static_cast<float>(first);
-        out[i + 1] = static_cast<float>(second);
-        y2 = first;
-        y1 = second;
+    // How the two outputs before a step carry into its k-th frame: onY1[k] y1 + onY2[k] y2.
+    constexpr int step = 4;
+    double onY1[step], onY2[step];
+    onY1[0] = -c.a1;
+    onY2[0] = -c.a2;
+    onY1[1] = -c.a1 * onY1[0] - c.a2;
+    onY2[1] = -c.a1 * onY2[0];
+    for (int k = 2; k < step; ++k) {
+        onY1[k] = -c.a1 * onY1[k - 1] - c.a2 * onY1[k - 2];
+        onY2[k] = -c.a1 * onY2[k - 1] - c.a2 * onY2[k - 2];
+    }
+    static_assert(frames % step == 0);
+    for (int i = 0; i < frames; i += step) {
+        // g: each frame's response to the step's input alone.
+        const double g0 = forward[i];
+        const double g1 = forward[i + 1] - c.a1 * g0;
+        const double g2 = (forward[i + 2] - c.a2 * g0) - c.a1 * g1;
+        const double g3 = (forward[i + 3] - c.a2 * g1) - c.a1 * g2;
+        const double r0 = (g0 + onY2[0] * y2) + onY1[0] * y1;
+        const double r1 = (g1 + onY2[1] * y2) + onY1[1] * y1;
+        const double r2 = (g2 + onY2[2] * y2) + onY1[2] * y1;
+        const double r3 = (g3 + onY2[3] * y2) + onY1[3] * y1;
+        out[i] = static_cast<float>(r0);
+        out[i + 1] = static_cast<float>(r1);
+        out[i + 2] = static_cast<float>(r2);
+        out[i + 3] = static_cast<float>(r3);
+        y2 = r2;
+        y1 = r3;
     }
 }
 
