@@ -130,9 +130,10 @@ struct FrameCoefficients {
 
 // A quantum through a filter whose coefficients hold, four frames a step: each frame of a
 // step is its response to the step's input alone (a recursion within the step, which waits on
-// no earlier step) plus its response to the two outputs before the step. So each step waits on
-// the step before by a single multiply-add. `y1` and `y2` are the last two outputs, carried
-// from quantum to quantum.
+// no earlier step) plus its response to the two outputs before the step. So four frames wait
+// on the step before by one multiply and two adds, where frame by frame each frame would wait
+// a multiply and an add. `y1` and `y2` are the last two outputs, carried from quantum to
+// quantum.
 void filterSteady(const BiquadCoefficients& c, const double* in, double& y1, double& y2,
                   float* out)
 {
