@@ -308,9 +308,15 @@ void BiquadFilterNode::process(const RenderQuantum& quantum)
     x2_ = in[frames];
     x1_ = in[frames + 1];
     if (frequency.constant && q.constant) {
-        const double hz = std::clamp<double>(frequency.first, 0.0, quantum.sampleRate / 2.0);
-        filterSteady(biquadCoefficients(renderType_, hz, q.first, quantum.sampleRate), in, y1_,
-                     y2_, io);
+        // Worked out again only when the type, frequency or Q has changed.
+        if (frequency.first != steadyFrequency_ || q.first != steadyQ_ || renderType_ != steadyType_) {
+            const double hz = std::clamp<double>(frequency.first, 0.0, quantum.sampleRate / 2.0);
+            steady_ = biquadCoefficients(renderType_, hz, q.first, quantum.sampleRate);
+            steadyFrequency_ = frequency.first;
+            steadyQ_ = q.first;
+            steadyType_ = renderType_;
+        }
+        filterSteady(steady_, in, y1_, y2_, io);
     } else {
         FrameCoefficients coefficients;
         frameCoefficients(renderType_, frequency, q, quantum.sampleRate, in, coefficients);

@@ -7,6 +7,7 @@
 #include "audio/graph/audio_node.h"
 #include "audio/graph/audio_param.h"
 
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -47,5 +48,10 @@ private:
     // Render side.
     BiquadFilterType renderType_ = BiquadFilterType::lowpass;
     double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;
+    // The coefficients of the last quantum whose frequency and Q held, and what they are for.
+    BiquadCoefficients steady_{};
+    float steadyFrequency_ = std::numeric_limits<float>::quiet_NaN();
+    float steadyQ_ = std::numeric_limits<float>::quiet_NaN();
+    BiquadFilterType steadyType_ = BiquadFilterType::lowpass;
     bool quiet_ = true;  // no input and the state has died away
 };

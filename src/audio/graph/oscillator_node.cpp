@@ -107,7 +107,6 @@ void OscillatorNode::process(const RenderQuantum& quantum)
             hz *= std::exp2(detune.first / 1200.0f);
         hz = std::clamp(hz, -nyquist, nyquist);
         const double step = hz * rateScale;
-        const PeriodicWave::Tables tables = wave_->tablesFor(hz);
         const int mask = wave_->size() - 1;
         // Each frame's index follows from the quantum's first, so frames do not wait on each
         // other; a falling phase starts whole tables up so that every index stays positive.
@@ -116,7 +115,8 @@ void OscillatorNode::process(const RenderQuantum& quantum)
         // apart so each stays tight.
         if (wave_ == &waves_.wave(OscillatorType::sine)) {
             turnSine(index, step, out + begin, end - begin);
-        } else if (tables.morePartials == tables.fewerPartials) {
+        } else if (const PeriodicWave::Tables tables = wave_->tablesFor(hz);
+                   tables.morePartials == tables.fewerPartials) {
             const float* table = tables.morePartials;
             for (int i = begin; i < end; ++i) {
                 const double at = origin + static_cast<double>(i - begin) * step;

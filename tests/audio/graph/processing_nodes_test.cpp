@@ -75,6 +75,37 @@ INSTANTIATE_TEST_SUITE_P(Types, BiquadMagnitude,
                                          FilterCase{BiquadFilterType::bandpass, 3000.0, 2.0},
                                          FilterCase{BiquadFilterType::bandpass, 800.0, 0.5}));
 
+// A filter holding its settings works its coefficients out once; changing the frequency, Q or
+// type of the same filter later takes effect all the same.
+TEST(Biquad, ASteadyFilterFollowsEveryChange)
+{
+    OfflineAudioContext context(rate);
+    auto oscillator = context.createOscillator();
+    const double f = 2000.0;
+    oscillator->frequency().setValue(static_cast<float>(f));
+    auto filter = context.createBiquadFilter();
+    filter->frequency().setValue(500.0f);
+    oscillator->connect(*filter).connect(context.destination());
+    oscillator->start(0.0);
+    struct Setting {
+        BiquadFilterType type;
+        double cutoff;
+        double q;
+    };
+    for (const Setting& setting : {Setting{BiquadFilterType::lowpass, 500.0, 1.0},
+                                   Setting{BiquadFilterType::lowpass, 4000.0, 1.0},
+                                   Setting{BiquadFilterType::lowpass, 4000.0, 12.0},
+                                   Setting{BiquadFilterType::highpass, 4000.0, 12.0}}) {
+        filter->setType(setting.type);
+        filter->frequency().setValue(static_cast<float>(setting.cutoff));
+        filter->Q().setValue(static_cast<float>(setting.q));
+        const std::vector<float> out = context.render(24000);
+        const double measured = toneAmplitude(out, 12000, 24000, f, rate);  // after the change settles
+        EXPECT_NEAR(decibels(measured), decibels(prototypeMagnitude(setting.type, f, setting.cutoff, setting.q)), 0.01)
+            << static_cast<int>(setting.type) << " " << setting.cutoff << " Hz, Q " << setting.q;
+    }
+}
+
 TEST(Biquad, QIsDecibelsForLowpassAndLinearForBandpass)
 {
     // At the cut-off: lowpass gain is 10^(Q/20), bandpass gain is 1 whatever Q.
