@@ -59,9 +59,9 @@ private:
     const float max_;
     std::atomic<float> current_;
 
-    // Render side state.
-    ParamTimeline timeline_;
+    // Render side state (the inputs beside the fields read first, in one cache line).
     Connection* inputs_ = nullptr;
+    ParamTimeline timeline_;
     // The values when the graph's scratch is all in use.
     alignas(64) float values_[RenderQuantum::frames]{};
 };
