@@ -87,15 +87,10 @@ TEST(Biquad, ASteadyFilterFollowsEveryChange)
     filter->frequency().setValue(500.0f);
     oscillator->connect(*filter).connect(context.destination());
     oscillator->start(0.0);
-    struct Setting {
-        BiquadFilterType type;
-        double cutoff;
-        double q;
-    };
-    for (const Setting& setting : {Setting{BiquadFilterType::lowpass, 500.0, 1.0},
-                                   Setting{BiquadFilterType::lowpass, 4000.0, 1.0},
-                                   Setting{BiquadFilterType::lowpass, 4000.0, 12.0},
-                                   Setting{BiquadFilterType::highpass, 4000.0, 12.0}}) {
+    for (const FilterCase& setting : {FilterCase{BiquadFilterType::lowpass, 500.0, 1.0},
+                                      FilterCase{BiquadFilterType::lowpass, 4000.0, 1.0},
+                                      FilterCase{BiquadFilterType::lowpass, 4000.0, 12.0},
+                                      FilterCase{BiquadFilterType::highpass, 4000.0, 12.0}}) {
         filter->setType(setting.type);
         filter->frequency().setValue(static_cast<float>(setting.cutoff));
         filter->Q().setValue(static_cast<float>(setting.q));
