@@ -207,6 +207,7 @@ void AudioGraph::renderQuantum(float* out)
     quantum.sampleRate = sampleRate_;
 
     applyCommands(quantum);
+    scratch_.release(0);  // what a node rendered unpulled last quantum held
     const float* mixed = destination_.pull(quantum);
     if (mixed != nullptr)
         std::copy(mixed, mixed + RenderQuantum::frames, out);

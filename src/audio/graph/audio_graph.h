@@ -8,7 +8,7 @@
 
 #include "audio/graph/audio_node.h"
 #include "audio/graph/audio_param.h"
-#include "audio/graph/param_scratch.h"
+#include "audio/graph/scratch_blocks.h"
 #include "audio/graph/param_timeline.h"
 #include "audio/graph/periodic_wave.h"
 #include "audio/graph/render_quantum.h"
@@ -89,7 +89,7 @@ public:
 
     // Renders the next 128 frames into `out`.
     void renderQuantum(float* out);
-    ParamScratch& paramScratch() { return paramScratch_; }
+    ScratchBlocks& scratch() { return scratch_; }
     // Renders `frames` frames into `out`, quantum by quantum, carrying the rest of a quantum
     // over to the next call (so any device buffer size works).
     void render(float* out, std::size_t frames);
@@ -125,5 +125,5 @@ private:
     std::atomic<std::int64_t> renderedFrames_{0};
     alignas(16) float carry_[RenderQuantum::frames]{};
     int carryOffset_ = RenderQuantum::frames;  // frames of carry_ already handed out
-    ParamScratch paramScratch_;
+    ScratchBlocks scratch_;
 };

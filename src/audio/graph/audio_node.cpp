@@ -59,33 +59,53 @@ const float* AudioNode::pull(const RenderQuantum& quantum)
         if (processing_)
             return nullptr;  // a cycle: the node feeds itself silence
         processing_ = true;
-        const int scratchMark = graph_.paramScratch().mark();
+        ScratchBlocks& scratch = graph_.scratch();
+        const int mark = scratch.mark();
+        float* block = feedsOnePlace() ? scratch.take() : nullptr;
+        rendered_ = block != nullptr ? block : output_;
         process(quantum);
-        graph_.paramScratch().release(scratchMark);
+        // What the node's params and inputs took is free again; its output stays taken
+        // until the place it feeds is done with it.
+        scratch.release(block != nullptr ? mark + 1 : mark);
         processing_ = false;
         renderedQuantum_ = quantum.index;
     }
-    return outputSilent_ ? nullptr : output_;
+    return outputSilent_ ? nullptr : rendered_;
 }
 
 bool AudioNode::mix(Connection* inputs, const RenderQuantum& quantum, float* out)
 {
+    if (inputs == nullptr)
+        return false;
+    ScratchBlocks& scratch = inputs->source->graph_.scratch();
+    const int mark = scratch.mark();
     const float* samples = sum(inputs, quantum, out);
     if (samples != nullptr && samples != out)
         std::copy(samples, samples + RenderQuantum::frames, out);
+    scratch.release(mark);
     return samples != nullptr;
 }
 
 const float* AudioNode::sum(Connection* inputs, const RenderQuantum& quantum, float* room)
 {
     constexpr int frames = RenderQuantum::frames;
+    if (inputs == nullptr)
+        return nullptr;
+    // The output blocks of inputs that are silent or have been added into `room` are free
+    // again; the first sounding input's stays taken while it may be handed back in place.
+    ScratchBlocks& scratch = inputs->source->graph_.scratch();
+    const int mark = scratch.mark();
+    int kept = mark;
     const float* first = nullptr;
     for (Connection* input = inputs; input != nullptr; input = input->nextInput) {
         const float* samples = input->source->pull(quantum);
-        if (samples == nullptr)
+        if (samples == nullptr) {
+            scratch.release(kept);
             continue;
+        }
         if (first == nullptr) {
             first = samples;
+            kept = scratch.mark();
             continue;
         }
         if (first != room) {
@@ -96,6 +116,8 @@ const float* AudioNode::sum(Connection* inputs, const RenderQuantum& quantum, fl
             for (int i = 0; i < frames; ++i)
                 room[i] += samples[i];
         }
+        kept = mark;
+        scratch.release(mark);
     }
     return first;
 }

@@ -79,7 +79,9 @@ protected:
     // This node's output for the quantum, rendering it on first use. Null when silent.
     const float* pull(const RenderQuantum& quantum);
 
-    float* output() { return output_; }
+    // Where the node writes its output this quantum: its own buffer, or a scratch block when
+    // it feeds one place.
+    float* output() { return rendered_; }
     // Whether the node rendered in `quantum` (something pulled it).
     bool renderedIn(const RenderQuantum& quantum) const { return renderedQuantum_ == quantum.index; }
     void setOutputSilent(bool silent) { outputSilent_ = silent; }
@@ -98,16 +100,20 @@ private:
     // Hands a new connection from this node to the render side.
     void postConnection(Connection* connection);
 
+    // Whether the output goes to one place only, which reads it once each quantum.
+    bool feedsOnePlace() const { return outputs_ != nullptr && outputs_->nextOutput == nullptr; }
+
     // Render side state, what every quantum touches first.
     std::uint64_t renderedQuantum_ = ~std::uint64_t{0};
     Connection* inputs_ = nullptr;
+    Connection* outputs_ = nullptr;
+    float* rendered_ = output_;  // this quantum's output
     AudioNode* nextLive_ = nullptr;
     bool outputSilent_ = true;
     bool processing_ = false;   // guards against cycles
     bool released_ = false;     // the interface thread dropped its last handle
     std::uint8_t paramCount_ = 0;
     AudioParam* params_[5]{};   // the node's params, for their inputs and retirement
-    Connection* outputs_ = nullptr;
     AudioNode* previousLive_ = nullptr;
     AudioNode* nextRetired_ = nullptr;
     alignas(64) float output_[RenderQuantum::frames]{};

@@ -78,7 +78,7 @@ AudioParam& AudioParam::cancelScheduledValues(double cancelTime)
 AudioParam::Block AudioParam::render(const RenderQuantum& quantum)
 {
     constexpr int frames = RenderQuantum::frames;
-    float* values = owner_.graph_.paramScratch().take();
+    float* values = owner_.graph_.scratch().take();
     if (values == nullptr)
         values = values_;
     bool constant = timeline_.render(quantum.startFrame, quantum.sampleRate, values, frames);
