@@ -33,14 +33,23 @@ constexpr std::array<double, count> taylorTerms(int firstPower)
 constexpr auto sineTerms = taylorTerms<10>(1);
 constexpr auto cosineTerms = taylorTerms<11>(0);
 
-// Horner's rule in x².
+// The polynomial in x² as its even and odd terms, each a polynomial in x⁴ by Horner's rule.
+// The two do not wait on each other, so a frame's sum waits on about half as many steps as by
+// Horner's rule in x², and more frames are in flight at once.
 template <std::size_t count>
 double polynomial(const std::array<double, count>& terms, double xx)
 {
-    double sum = terms[count - 1];
-    for (std::size_t k = count - 1; k-- > 0;)
-        sum = sum * xx + terms[k];
-    return sum;
+    static_assert(count >= 2);
+    const double x4 = xx * xx;
+    auto horner = [&](std::size_t last) {
+        double sum = terms[last];
+        for (std::size_t k = last; k >= 2; k -= 2)
+            sum = sum * x4 + terms[k - 2];
+        return sum;
+    };
+    const std::size_t lastEven = (count - 1) / 2 * 2;
+    const std::size_t lastOdd = count / 2 * 2 - 1;
+    return horner(lastEven) + xx * horner(lastOdd);
 }
 
 // The W3C alpha over sin w0, that is 1 / 2Q with Q linear: "lowpass" and "highpass" give
@@ -183,9 +192,29 @@ void everyFrame(const AudioParam::Block& block, double* out, F f)
             out[i] = f(block.values[i]);
 }
 
+// How many of a quantum's frequencies (clamped to [0, Nyquist]) lie at 0 or at Nyquist. Counted
+// in eight separate sums, which vectorise: the compiler keeps a sum of doubles in the order it
+// is written (though a sum of so few ones is exact in any order), and a single sum would make
+// every frame wait on the one before.
+int framesAtEnds(const double* hz, double nyquist)
+{
+    constexpr int lanes = 8;
+    double counts[lanes] = {};
+    for (int i = 0; i < frames; i += lanes)
+        for (int k = 0; k < lanes; ++k)
+            counts[k] += hz[i + k] <= 0.0 || hz[i + k] >= nyquist ? 1.0 : 0.0;
+    double total = 0.0;
+    for (double count : counts)
+        total += count;
+    return static_cast<int>(total);
+}
+
 // Frequency or Q moves within the quantum. What a constant param gives is worked out once
 // (with a constant Q, its decibels are converted once a quantum); every frame's coefficients
-// are then computed in a pass free of recursion and of library calls, which vectorises.
+// are then computed in a pass free of recursion and of library calls, which vectorises. On a
+// processor with AVX2 a clone of it takes four frames a vector instead of two; the clone fuses
+// no multiply with an add, so both give the same bits.
+__attribute__((target_clones("avx2", "default")))
 void frameCoefficients(BiquadFilterType type, const AudioParam::Block& frequency,
                        const AudioParam::Block& q, double sampleRate, const double* in,
                        FrameCoefficients& out)
@@ -207,15 +236,13 @@ void frameCoefficients(BiquadFilterType type, const AudioParam::Block& frequency
     }
 
     // Frames where the formulas degenerate take their limits. They are rare, so they are
-    // counted first, in a loop that vectorises (hence the count in a double).
-    double atEnds = 0.0;
-    for (int i = 0; i < frames; ++i)
-        atEnds += hz[i] <= 0.0 || hz[i] >= nyquist ? 1.0 : 0.0;
+    // counted first.
+    const int atEnds = framesAtEnds(hz, nyquist);
     auto qAt = [&](int i) { return q.constant ? q.first : q.values[i]; };
     auto notPositive = [](float value) { return value <= 0.0f; };
     const bool bandpassWithoutQ = type == BiquadFilterType::bandpass
         && (q.constant ? notPositive(q.first) : std::any_of(q.values, q.values + frames, notPositive));
-    if (atEnds == 0.0 && !bandpassWithoutQ)
+    if (atEnds == 0 && !bandpassWithoutQ)
         return;
     for (int i = 0; i < frames; ++i) {
         if (const auto limit = limitCoefficients(type, hz[i] / nyquist, qAt(i))) {
