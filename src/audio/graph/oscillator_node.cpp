@@ -3,6 +3,7 @@
 #include "audio/graph/lanes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -52,6 +53,76 @@ struct WaveReader {
         return (1.0f - fewerWeight) * a + fewerWeight * b;
     }
 };
+
+// sin 2πx for x within a quarter turn of 0: the Taylor series to x^11, whose first term
+// left out is below 6e-8 there, about the precision of a float.
+constexpr std::array<float, 6> quarterTurnSine = [] {
+    std::array<float, 6> terms{};
+    const double angle = 2.0 * std::numbers::pi;
+    double term = angle;
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        terms[k] = static_cast<float>(term);
+        term *= -angle * angle / static_cast<double>((2 * k + 2) * (2 * k + 3));
+    }
+    return terms;
+}();
+
+// The sines of four phases given in turns, two vectors of two, none of them negative.
+FourFloats sineOfTurns(TwoDoubles early, TwoDoubles late)
+{
+    // Adding 1.5 × 2^52 and taking it away again rounds to the nearest whole turn.
+    constexpr double wholeTurns = 6755399441055744.0;
+    early -= (early + wholeTurns) - wholeTurns;
+    late -= (late + wholeTurns) - wholeTurns;
+    const TwoFloats first = __builtin_convertvector(early, TwoFloats);
+    const TwoFloats second = __builtin_convertvector(late, TwoFloats);
+    FourFloats x = {first[0], first[1], second[0], second[1]};  // within half a turn of 0
+    // Within a quarter turn of 0: sin 2πx = sin 2π(±½ - x).
+    x = x > 0.25f ? 0.5f - x : x;
+    x = x < -0.25f ? -0.5f - x : x;
+    const FourFloats xx = x * x;
+    FourFloats sum = FourFloats{} + quarterTurnSine[5];
+    for (int k = 4; k >= 0; --k)
+        sum = sum * xx + quarterTurnSine[k];
+    return x * sum;
+}
+
+// A sine whose pitch moves, from `index` (a table position) at the first frame, stepping by
+// hz[i] × `rateScale` (in float, as every wave steps) after frame i; returns the position after
+// the last frame. The positions are summed first, two frames a step so that the sum waits on
+// itself every other frame only; then the sines are worked out four frames at a time, where
+// reading the table would load twice a frame.
+double glideSine(double index, const float* hz, float rateScale, double size, float* out, int count)
+{
+    alignas(16) double turns[RenderQuantum::frames + 4];
+    std::fill(turns + count, turns + count + 4, 0.0);  // the lanes past the last frame
+    const double turnsPerPosition = 1.0 / size;
+    double at = index;
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const double first = hz[i] * rateScale;
+        const double second = hz[i + 1] * rateScale;
+        turns[i] = at * turnsPerPosition;
+        turns[i + 1] = (at + first) * turnsPerPosition;
+        at += first + second;
+    }
+    if (i < count) {
+        turns[i] = at * turnsPerPosition;
+        at += hz[i] * rateScale;
+    }
+    for (i = 0; i < count; i += 4) {
+        const TwoDoubles early = {turns[i], turns[i + 1]};
+        const TwoDoubles late = {turns[i + 2], turns[i + 3]};
+        const FourFloats sines = sineOfTurns(early, late);
+        if (i + 4 <= count) {
+            storeLanes(out + i, sines);
+        } else {
+            for (int lane = 0; i + lane < count; ++lane)
+                out[i + lane] = sines[lane];
+        }
+    }
+    return at;
+}
 
 }  // namespace
 
@@ -160,37 +231,45 @@ void OscillatorNode::process(const RenderQuantum& quantum)
             highest = magnitude > highest ? magnitude : highest;
         }
 
-        // A glide among the pitches that read one table alone (a sine's always do, short of
-        // Nyquist) reads it straight; a phase that may fall starts whole tables up so that
-        // every index stays positive.
-        const PeriodicWave::Tables first = wave_->tablesFor(hz[begin]);
-        int i = begin;
-        if (first.steadyAt(std::min({lowest[0], lowest[1], lowest[2], lowest[3]}))
-            && first.steadyAt(std::max({highest[0], highest[1], highest[2], highest[3]}))) {
-            const float* table = first.morePartials;
-            const int mask = wave_->size() - 1;
-            double at = index + size * std::ceil(frames * nyquist * rateScale / size);
-            for (; i < end; ++i) {
-                const int whole = static_cast<int>(at);
-                const float fraction = static_cast<float>(at - whole);
-                const float a = table[whole & mask];
-                out[i] = a + fraction * (table[(whole + 1) & mask] - a);
-                at += hz[i] * rateScale;
-            }
+        // A sine glides by working out each frame's sine. A glide among the pitches that
+        // read one table alone reads it straight. A phase that may fall starts whole tables up
+        // so that every index stays positive.
+        const double raised = index + size * std::ceil(frames * nyquist * rateScale / size);
+        if (wave_ == &waves_.wave(OscillatorType::sine)) {
+            const double at = glideSine(raised, hz + begin, rateScale, size, out + begin,
+                                        end - begin);
             index = at - std::floor(at / size) * size;
-        }
-        // The rest choose their tables again whenever the pitch leaves those that read the same.
-        PeriodicWave::Tables tables{};
-        WaveReader reader(tables, wave_->size());
-        for (; i < end; ++i) {
-            if (!tables.steadyAt(hz[i]) && (tables.morePartials == nullptr || hz[i] != hz[i - 1])) {
-                tables = wave_->tablesFor(hz[i]);
-                reader = WaveReader(tables, wave_->size());
+        } else {
+            const PeriodicWave::Tables first = wave_->tablesFor(hz[begin]);
+            int i = begin;
+            if (first.steadyAt(std::min({lowest[0], lowest[1], lowest[2], lowest[3]}))
+                && first.steadyAt(std::max({highest[0], highest[1], highest[2], highest[3]}))) {
+                const float* table = first.morePartials;
+                const int mask = wave_->size() - 1;
+                double at = raised;
+                for (; i < end; ++i) {
+                    const int whole = static_cast<int>(at);
+                    const float fraction = static_cast<float>(at - whole);
+                    const float a = table[whole & mask];
+                    out[i] = a + fraction * (table[(whole + 1) & mask] - a);
+                    at += hz[i] * rateScale;
+                }
+                index = at - std::floor(at / size) * size;
             }
-            out[i] = reader.read(index);
-            index += hz[i] * rateScale;
-            if (index >= size || index < 0.0)
-                index -= std::floor(index / size) * size;
+            // The rest choose their tables again whenever the pitch leaves those that read
+            // the same.
+            PeriodicWave::Tables tables{};
+            WaveReader reader(tables, wave_->size());
+            for (; i < end; ++i) {
+                if (!tables.steadyAt(hz[i]) && (tables.morePartials == nullptr || hz[i] != hz[i - 1])) {
+                    tables = wave_->tablesFor(hz[i]);
+                    reader = WaveReader(tables, wave_->size());
+                }
+                out[i] = reader.read(index);
+                index += hz[i] * rateScale;
+                if (index >= size || index < 0.0)
+                    index -= std::floor(index / size) * size;
+            }
         }
     }
     readIndex_ = index;

@@ -3,6 +3,8 @@
 
 #include "graph_probe.h"
 
+#include "audio/graph/periodic_wave.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,6 +172,54 @@ TEST(Oscillator, FrequencyRampGlidesAlongTheCurve)
     const std::vector<float> out = context.render(48000);
     // Around t = 0.5 s the pitch is 200 × 4^0.5 = 400 Hz.
     EXPECT_NEAR(measuredFrequency(out, 24000 - 600, 24000 + 600, rate), 400.0, 2.0);
+}
+
+// A sine whose pitch moves follows, frame by frame, the phase its pitches add up to (each
+// frame's step in table positions a float, as for every wave): rising, falling through 0 Hz,
+// and started inside a quantum.
+TEST(Oscillator, GlidingSineFollowsThePhaseItsPitchesAddUpTo)
+{
+    struct Glide {
+        bool exponential;
+        float from;
+        float to;
+        double start;
+    };
+    for (const Glide& glide : {Glide{true, 200.0f, 800.0f, 0.0}, Glide{false, 300.0f, -300.0f, 0.001},
+                               Glide{true, 3000.0f, 40.0f, 0.0025}}) {
+        auto automate = [&glide](AudioParam& param) {
+            param.setValueAtTime(glide.from, glide.start);
+            if (glide.exponential)
+                param.exponentialRampToValueAtTime(glide.to, glide.start + 1.0);
+            else
+                param.linearRampToValueAtTime(glide.to, glide.start + 1.0);
+        };
+        constexpr std::size_t length = 60000;
+        OfflineAudioContext probeContext(rate);
+        GainProbe probe(probeContext);
+        automate(probe.gain->gain());
+        const std::vector<float> pitches = probeContext.render(length);
+
+        OfflineAudioContext context(rate);
+        auto oscillator = context.createOscillator();
+        automate(oscillator->frequency());
+        oscillator->connect(context.destination());
+        oscillator->start(glide.start);
+        const std::vector<float> out = context.render(length);
+
+        const PeriodicWave& sine = PeriodicWaveSet::forRate(rate)->wave(OscillatorType::sine);
+        const auto first = static_cast<std::size_t>(std::lround(glide.start * rate));
+        double turns = 0.0;
+        for (std::size_t i = 0; i < length; ++i) {
+            if (i < first) {
+                ASSERT_EQ(out[i], 0.0f);
+                continue;
+            }
+            ASSERT_NEAR(out[i], std::sin(2.0 * std::numbers::pi * turns), 1e-6)
+                << "frame " << i << " from " << glide.from;
+            turns += static_cast<double>(pitches[i] * sine.rateScale()) / sine.size();
+        }
+    }
 }
 
 // Every basic wave is odd, so at a negative frequency it plays mirrored: frame for frame the
