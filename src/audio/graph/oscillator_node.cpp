@@ -184,8 +184,9 @@ void OscillatorNode::process(const RenderQuantum& quantum)
         const double origin = index + (step < 0.0 ? size * std::ceil(frames * -step / size) : 0.0);
         // The sine turns; other waves read one table, or two blended: the loops are kept
         // apart so each stays tight.
+        const double next = origin + static_cast<double>(end - begin) * step;
         if (wave_ == &waves_.wave(OscillatorType::sine)) {
-            turnSine(index, step, out + begin, end - begin);
+            turnSine(index, next - std::floor(next / size) * size, step, out + begin, end - begin);
         } else if (const PeriodicWave::Tables tables = wave_->tablesFor(hz);
                    tables.morePartials == tables.fewerPartials) {
             const float* table = tables.morePartials;
@@ -201,8 +202,7 @@ void OscillatorNode::process(const RenderQuantum& quantum)
             for (int i = begin; i < end; ++i)
                 out[i] = reader.read(origin + static_cast<double>(i - begin) * step);
         }
-        index = origin + static_cast<double>(end - begin) * step;
-        index -= std::floor(index / size) * size;
+        index = next - std::floor(next / size) * size;
     } else {
         // Every frame's pitch first, in loops free of the phase, four frames a step (the
         // frames outside the sounding ones too: they are never read).
@@ -277,11 +277,13 @@ void OscillatorNode::process(const RenderQuantum& quantum)
 }
 
 // A sine at a steady pitch turns a point around the unit circle by the same angle every frame,
-// which a few multiplies do where reading the table takes two loads and a blend. The start is
-// worked out afresh each quantum from the table position, so the turns never drift.
-void OscillatorNode::turnSine(double index, double step, float* out, int count)
+// which a few multiplies do where reading the table takes two loads and a blend. Where the last
+// whole quantum left off, the point is turned on by a quantum's angle; otherwise, and every so
+// often so that rounding never adds up, it is worked out afresh from the table position.
+void OscillatorNode::turnSine(double index, double nextIndex, double step, float* out, int count)
 {
     constexpr double fullTurn = 2.0 * std::numbers::pi;
+    constexpr int quantaBetweenFreshStarts = 256;
     const double perPosition = fullTurn / wave_->size();
     if (step != sineStep_) {
         sineStep_ = step;
@@ -291,10 +293,26 @@ void OscillatorNode::turnSine(double index, double step, float* out, int count)
         }
         turnCos_ = static_cast<float>(std::cos(sineLanes * step * perPosition));
         turnSin_ = static_cast<float>(std::sin(sineLanes * step * perPosition));
+        quantumCos_ = std::cos(RenderQuantum::frames * step * perPosition);
+        quantumSin_ = std::sin(RenderQuantum::frames * step * perPosition);
+        carriedTo_ = std::numeric_limits<double>::quiet_NaN();
     }
-    const double phase = index * perPosition;
-    const double c = std::cos(phase);
-    const double s = std::sin(phase);
+    double c = carriedCos_;
+    double s = carriedSin_;
+    if (index != carriedTo_ || carriedQuanta_ >= quantaBetweenFreshStarts) {
+        const double phase = index * perPosition;
+        c = std::cos(phase);
+        s = std::sin(phase);
+        carriedQuanta_ = 0;
+    }
+    if (count == RenderQuantum::frames) {
+        carriedCos_ = c * quantumCos_ - s * quantumSin_;
+        carriedSin_ = s * quantumCos_ + c * quantumSin_;
+        carriedTo_ = nextIndex;
+        ++carriedQuanta_;
+    } else {
+        carriedTo_ = std::numeric_limits<double>::quiet_NaN();
+    }
     // Two vectors of four lanes each, so that each turn waits on the one before in its own
     // vector only.
     FourFloats re[2];

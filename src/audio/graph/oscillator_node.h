@@ -29,8 +29,9 @@ private:
     void receive(const NodeMessage& message, const RenderQuantum& quantum) override;
     void onStart() override;
     void process(const RenderQuantum& quantum) override;
-    // Writes `count` frames of the sine from table position `index`, `step` positions a frame.
-    void turnSine(double index, double step, float* out, int count);
+    // Writes `count` frames of the sine from table position `index`, `step` positions a frame;
+    // `nextIndex` is where the next quantum starts.
+    void turnSine(double index, double nextIndex, double step, float* out, int count);
 
     const PeriodicWaveSet& waves_;
     OscillatorType type_ = OscillatorType::sine;  // interface side
@@ -49,4 +50,12 @@ private:
     double laneSin_[sineLanes]{};
     float turnCos_ = 1.0f;
     float turnSin_ = 0.0f;
+    // One quantum's turn at that step, and the point where the next quantum starts when the
+    // last was whole: for table position `carriedTo_`, turned on `carriedQuanta_` times.
+    double quantumCos_ = 1.0;
+    double quantumSin_ = 0.0;
+    double carriedTo_ = std::numeric_limits<double>::quiet_NaN();
+    double carriedCos_ = 1.0;
+    double carriedSin_ = 0.0;
+    int carriedQuanta_ = 0;
 };
