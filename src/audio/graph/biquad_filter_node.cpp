@@ -85,11 +85,8 @@ std::optional<BiquadCoefficients> limitCoefficients(BiquadFilterType type, doubl
     return std::nullopt;
 }
 
-// How a type's feed-forward coefficients are made: b0 is s², c² or alpha (below) over a0, and
-// b1 and b2 are multiples of b0. Weights rather than branches, so that a loop over frames
-// vectorises.
+// A type's b1 and b2 as multiples of b0.
 struct Numerator {
-    double sineSquared = 0.0, cosineSquared = 0.0, alpha = 0.0;  // the one that b0 is
     double b1PerB0 = 0.0, b2PerB0 = 0.0;
 };
 
@@ -97,30 +94,51 @@ constexpr Numerator numeratorOf(BiquadFilterType type)
 {
     switch (type) {
     case BiquadFilterType::lowpass:
-        return {.sineSquared = 1.0, .b1PerB0 = 2.0, .b2PerB0 = 1.0};
+        return {2.0, 1.0};
     case BiquadFilterType::highpass:
-        return {.cosineSquared = 1.0, .b1PerB0 = -2.0, .b2PerB0 = 1.0};
+        return {-2.0, 1.0};
     case BiquadFilterType::bandpass:
-        return {.alpha = 1.0, .b1PerB0 = 0.0, .b2PerB0 = -1.0};
+        return {0.0, -1.0};
     }
     return {};
 }
 
 // The W3C formulas for a frequency strictly between 0 and Nyquist, from half of w0. They are
 // written with the half angle (sin w0 = 2sc, 1 - cos w0 = 2s², 1 + cos w0 = 2c²), which
-// keeps the precision that 1 - cos w0 would lose at low cut-offs.
-inline BiquadCoefficients interiorCoefficients(const Numerator& numerator, double halfW0,
-                                               double alphaPerSine)
+// keeps the precision that 1 - cos w0 would lose at low cut-offs. b0 is s², c² or alpha over
+// a0; one function a type, so that a loop over frames does only its own type's arithmetic.
+template <BiquadFilterType type>
+[[gnu::always_inline]] inline BiquadCoefficients interiorCoefficients(double halfW0, double alphaPerSine)
 {
     const double xx = halfW0 * halfW0;
     const double s = halfW0 * polynomial(sineTerms, xx);
     const double c = polynomial(cosineTerms, xx);
     const double alpha = 2.0 * s * c * alphaPerSine;
     const double inverseA0 = 1.0 / (1.0 + alpha);
-    const double b0 = (numerator.sineSquared * s * s + numerator.cosineSquared * c * c
-                       + numerator.alpha * alpha) * inverseA0;
+    const double b0 = [&] {
+        if constexpr (type == BiquadFilterType::lowpass)
+            return s * s;
+        else if constexpr (type == BiquadFilterType::highpass)
+            return c * c;
+        else
+            return alpha;
+    }() * inverseA0;
+    constexpr Numerator numerator = numeratorOf(type);
     return {b0, numerator.b1PerB0 * b0, numerator.b2PerB0 * b0, -2.0 * (c * c - s * s) * inverseA0,
             (1.0 - alpha) * inverseA0};
+}
+
+BiquadCoefficients interiorCoefficients(BiquadFilterType type, double halfW0, double alphaPerSine)
+{
+    switch (type) {
+    case BiquadFilterType::lowpass:
+        return interiorCoefficients<BiquadFilterType::lowpass>(halfW0, alphaPerSine);
+    case BiquadFilterType::highpass:
+        return interiorCoefficients<BiquadFilterType::highpass>(halfW0, alphaPerSine);
+    case BiquadFilterType::bandpass:
+        return interiorCoefficients<BiquadFilterType::bandpass>(halfW0, alphaPerSine);
+    }
+    return {};
 }
 
 // One frame's feed-forward sum; `in` starts two frames before the frame.
@@ -192,21 +210,39 @@ void everyFrame(const AudioParam::Block& block, double* out, F f)
             out[i] = f(block.values[i]);
 }
 
-// How many of a quantum's frequencies (clamped to [0, Nyquist]) lie at 0 or at Nyquist. Counted
-// in eight separate sums, which vectorise: the compiler keeps a sum of doubles in the order it
-// is written (though a sum of so few ones is exact in any order), and a single sum would make
-// every frame wait on the one before.
-int framesAtEnds(const double* hz, double nyquist)
+// Every frame's coefficients by the formulas for frequencies strictly between 0 and Nyquist.
+// Inlined into its caller, so that it is compiled for the same processors.
+template <BiquadFilterType type>
+[[gnu::always_inline]] inline void interiorFrames(const double* hz, const double* alphaScale,
+                                                  double halfW0PerHz, const double* in,
+                                                  FrameCoefficients& out)
 {
-    constexpr int lanes = 8;
-    double counts[lanes] = {};
-    for (int i = 0; i < frames; i += lanes)
-        for (int k = 0; k < lanes; ++k)
-            counts[k] += hz[i + k] <= 0.0 || hz[i + k] >= nyquist ? 1.0 : 0.0;
-    double total = 0.0;
-    for (double count : counts)
-        total += count;
-    return static_cast<int>(total);
+    constexpr Numerator numerator = numeratorOf(type);
+    for (int i = 0; i < frames; ++i) {
+        const BiquadCoefficients c = interiorCoefficients<type>(halfW0PerHz * hz[i], alphaScale[i]);
+        // b1 and b2 are multiples of b0, so the sum takes one multiply by b0.
+        out.forward[i] = c.b0 * (in[i + 2] + numerator.b1PerB0 * in[i + 1] + numerator.b2PerB0 * in[i]);
+        out.a1[i] = c.a1;
+        out.a2[i] = c.a2;
+    }
+}
+
+// Whether any frame's frequency lies at 0 or at Nyquist, where the formulas degenerate. Asked
+// of the param's floats, as a count that vectorises (one over the frames' doubles would wait
+// frame on frame). `top` is the largest float at or below Nyquist, so that no frame at Nyquist
+// is missed; a frame just below it may be counted, which costs only a look at every frame.
+bool reachesEnds(const AudioParam::Block& frequency, double nyquist)
+{
+    float top = static_cast<float>(nyquist);
+    if (top > nyquist)
+        top = std::nextafter(top, 0.0f);
+    auto atEnd = [top](float value) { return (value <= 0.0f) | (value >= top); };
+    if (frequency.constant)
+        return atEnd(frequency.first);
+    int count = 0;
+    for (int i = 0; i < frames; ++i)
+        count += atEnd(frequency.values[i]);
+    return count > 0;
 }
 
 // Frequency or Q moves within the quantum. What a constant param gives is worked out once
@@ -225,24 +261,26 @@ void frameCoefficients(BiquadFilterType type, const AudioParam::Block& frequency
     everyFrame(frequency, hz, [&](float value) { return std::clamp<double>(value, 0.0, nyquist); });
     everyFrame(q, alphaScale, [&](float value) { return alphaPerSine(type, value); });
 
-    const Numerator numerator = numeratorOf(type);
     const double halfW0PerHz = std::numbers::pi / sampleRate;
-    for (int i = 0; i < frames; ++i) {
-        const BiquadCoefficients c =
-            interiorCoefficients(numerator, halfW0PerHz * hz[i], alphaScale[i]);
-        out.forward[i] = feedForward(c, in + i);
-        out.a1[i] = c.a1;
-        out.a2[i] = c.a2;
+    switch (type) {
+    case BiquadFilterType::lowpass:
+        interiorFrames<BiquadFilterType::lowpass>(hz, alphaScale, halfW0PerHz, in, out);
+        break;
+    case BiquadFilterType::highpass:
+        interiorFrames<BiquadFilterType::highpass>(hz, alphaScale, halfW0PerHz, in, out);
+        break;
+    case BiquadFilterType::bandpass:
+        interiorFrames<BiquadFilterType::bandpass>(hz, alphaScale, halfW0PerHz, in, out);
+        break;
     }
 
     // Frames where the formulas degenerate take their limits. They are rare, so they are
-    // counted first.
-    const int atEnds = framesAtEnds(hz, nyquist);
+    // looked for first.
     auto qAt = [&](int i) { return q.constant ? q.first : q.values[i]; };
     auto notPositive = [](float value) { return value <= 0.0f; };
     const bool bandpassWithoutQ = type == BiquadFilterType::bandpass
         && (q.constant ? notPositive(q.first) : std::any_of(q.values, q.values + frames, notPositive));
-    if (atEnds == 0 && !bandpassWithoutQ)
+    if (!reachesEnds(frequency, nyquist) && !bandpassWithoutQ)
         return;
     for (int i = 0; i < frames; ++i) {
         if (const auto limit = limitCoefficients(type, hz[i] / nyquist, qAt(i))) {
@@ -284,8 +322,7 @@ BiquadCoefficients biquadCoefficients(BiquadFilterType type, double frequency, d
     const double normalised = frequency / (sampleRate / 2.0);  // 1 at Nyquist
     if (const auto limit = limitCoefficients(type, normalised, q))
         return *limit;
-    return interiorCoefficients(numeratorOf(type), std::numbers::pi / 2.0 * normalised,
-                                alphaPerSine(type, q));
+    return interiorCoefficients(type, std::numbers::pi / 2.0 * normalised, alphaPerSine(type, q));
 }
 
 BiquadFilterNode::BiquadFilterNode(AudioGraph& graph)

@@ -245,6 +245,15 @@ INSTANTIATE_TEST_SUITE_P(
                              p.linearRampToValueAtTime(0.0f, 0.4);
                          },
                          [](AudioParam& p) { p.setValue(6.0f); }},
+        MovingFilterCase{"a highpass from 0 Hz up to Nyquist, Q moving", BiquadFilterType::highpass,
+                         [](AudioParam& p) {
+                             p.setValueAtTime(0.0f, 0.0);
+                             p.linearRampToValueAtTime(24000.0f, 0.3);
+                         },
+                         [](AudioParam& p) {
+                             p.setValueAtTime(12.0f, 0.0);
+                             p.linearRampToValueAtTime(-6.0f, 0.5);
+                         }},
         MovingFilterCase{"a bandpass whose Q falls through 0", BiquadFilterType::bandpass,
                          [](AudioParam& p) { p.setValue(1000.0f); },
                          [](AudioParam& p) {
