@@ -155,47 +155,63 @@ struct FrameCoefficients {
     alignas(16) double a2[frames];
 };
 
-// A quantum through a filter whose coefficients hold, four frames a step: each frame of a
-// step is its response to the step's input alone (a recursion within the step, which waits on
-// no earlier step) plus its response to the two outputs before the step. So four frames wait
-// on the step before by one multiply and two adds, where frame by frame each frame would wait
-// a multiply and an add. `y1` and `y2` are the last two outputs, carried from quantum to
-// quantum.
+// The feedback runs four frames a step: each frame of a step is its response to the step's
+// input alone (a recursion within the step, which waits on no earlier step) plus its response
+// to the two outputs before the step, onY1 y1 + onY2 y2, which depends on the coefficients
+// only. So four frames wait on the step before by a multiply and two adds, where frame by frame
+// each frame would wait a multiply and an add.
+constexpr int step = 4;
+static_assert(frames % step == 0);
+
+struct StepResponse {
+    double alone[step], onY1[step], onY2[step];
+};
+
+// The parts of a step that wait on no earlier step, from its frames' feed-forward sums and
+// feedback coefficients.
+inline StepResponse stepResponse(const double* forward, const double* a1, const double* a2)
+{
+    StepResponse r;
+    r.alone[0] = forward[0];
+    r.onY1[0] = -a1[0];
+    r.onY2[0] = -a2[0];
+    r.alone[1] = forward[1] - a1[1] * r.alone[0];
+    r.onY1[1] = -a1[1] * r.onY1[0] - a2[1];
+    r.onY2[1] = -a1[1] * r.onY2[0];
+    for (int k = 2; k < step; ++k) {
+        r.alone[k] = (forward[k] - a2[k] * r.alone[k - 2]) - a1[k] * r.alone[k - 1];
+        r.onY1[k] = -a1[k] * r.onY1[k - 1] - a2[k] * r.onY1[k - 2];
+        r.onY2[k] = -a1[k] * r.onY2[k - 1] - a2[k] * r.onY2[k - 2];
+    }
+    return r;
+}
+
+// A step's outputs, after `y1` and `y2`, which become its last two outputs.
+inline void finishStep(const StepResponse& r, double& y1, double& y2, float* out)
+{
+    double y[step];
+    for (int k = 0; k < step; ++k)
+        y[k] = (r.alone[k] + r.onY2[k] * y2) + r.onY1[k] * y1;
+    for (int k = 0; k < step; ++k)
+        out[k] = static_cast<float>(y[k]);
+    y2 = y[step - 2];
+    y1 = y[step - 1];
+}
+
+// A quantum through a filter whose coefficients hold, a step at a time (how the outputs before
+// a step carry in is the same for every step, and worked out once). `y1` and `y2` are the last
+// two outputs, carried from quantum to quantum.
 void filterSteady(const BiquadCoefficients& c, const double* in, double& y1, double& y2,
                   float* out)
 {
     alignas(16) double forward[frames];
     for (int i = 0; i < frames; ++i)
         forward[i] = feedForward(c, in + i);
-    // How the two outputs before a step carry into its k-th frame: onY1[k] y1 + onY2[k] y2.
-    constexpr int step = 4;
-    double onY1[step], onY2[step];
-    onY1[0] = -c.a1;
-    onY2[0] = -c.a2;
-    onY1[1] = -c.a1 * onY1[0] - c.a2;
-    onY2[1] = -c.a1 * onY2[0];
-    for (int k = 2; k < step; ++k) {
-        onY1[k] = -c.a1 * onY1[k - 1] - c.a2 * onY1[k - 2];
-        onY2[k] = -c.a1 * onY2[k - 1] - c.a2 * onY2[k - 2];
-    }
-    static_assert(frames % step == 0);
-    for (int i = 0; i < frames; i += step) {
-        // g: each frame's response to the step's input alone.
-        const double g0 = forward[i];
-        const double g1 = forward[i + 1] - c.a1 * g0;
-        const double g2 = (forward[i + 2] - c.a2 * g0) - c.a1 * g1;
-        const double g3 = (forward[i + 3] - c.a2 * g1) - c.a1 * g2;
-        const double r0 = (g0 + onY2[0] * y2) + onY1[0] * y1;
-        const double r1 = (g1 + onY2[1] * y2) + onY1[1] * y1;
-        const double r2 = (g2 + onY2[2] * y2) + onY1[2] * y1;
-        const double r3 = (g3 + onY2[3] * y2) + onY1[3] * y1;
-        out[i] = static_cast<float>(r0);
-        out[i + 1] = static_cast<float>(r1);
-        out[i + 2] = static_cast<float>(r2);
-        out[i + 3] = static_cast<float>(r3);
-        y2 = r2;
-        y1 = r3;
-    }
+    std::array<double, step> a1, a2;
+    a1.fill(c.a1);
+    a2.fill(c.a2);
+    for (int i = 0; i < frames; i += step)
+        finishStep(stepResponse(forward + i, a1.data(), a2.data()), y1, y2, out + i);
 }
 
 // A param's value at every frame of the quantum, through `f` (called once when the param is
@@ -291,16 +307,12 @@ void frameCoefficients(BiquadFilterType type, const AudioParam::Block& frequency
     }
 }
 
-// A quantum through a filter whose coefficients move, frame by frame.
+// A quantum through a filter whose coefficients move, a step at a time, each step from its own
+// frames' coefficients.
 void filterMoving(const FrameCoefficients& c, double& y1, double& y2, float* out)
 {
-    for (int i = 0; i < frames; ++i) {
-        // The term in y1 last, so that only one multiply-add waits for the previous output.
-        const double y = (c.forward[i] - c.a2[i] * y2) - c.a1[i] * y1;
-        out[i] = static_cast<float>(y);
-        y2 = y1;
-        y1 = y;
-    }
+    for (int i = 0; i < frames; i += step)
+        finishStep(stepResponse(c.forward + i, c.a1 + i, c.a2 + i), y1, y2, out + i);
 }
 
 }  // namespace

@@ -254,6 +254,16 @@ INSTANTIATE_TEST_SUITE_P(
                              p.setValueAtTime(12.0f, 0.0);
                              p.linearRampToValueAtTime(-6.0f, 0.5);
                          }},
+        MovingFilterCase{"a lowpass whose cut-off jumps between frames of a quantum",
+                         BiquadFilterType::lowpass,
+                         [](AudioParam& p) {
+                             for (int k = 0; k < 200; ++k)
+                                 p.setValueAtTime(k % 2 == 0 ? 300.0f : 9000.0f, k * 37 / rate);
+                         },
+                         [](AudioParam& p) {
+                             p.setValueAtTime(0.0f, 0.0);
+                             p.linearRampToValueAtTime(10.0f, 0.1);
+                         }},
         MovingFilterCase{"a bandpass whose Q falls through 0", BiquadFilterType::bandpass,
                          [](AudioParam& p) { p.setValue(1000.0f); },
                          [](AudioParam& p) {
