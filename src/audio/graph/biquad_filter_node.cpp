@@ -147,12 +147,12 @@ double feedForward(const BiquadCoefficients& c, const double* in)
     return c.b0 * in[2] + c.b1 * in[1] + c.b2 * in[0];
 }
 
-// Every frame's feed-forward sum and feedback coefficients, for a quantum in which frequency
-// or Q moves.
+// Every frame's feed-forward sum and how the two outputs before it carry into it (-a1 and
+// -a2), for a quantum in which frequency or Q moves.
 struct FrameCoefficients {
     alignas(16) double forward[frames];
-    alignas(16) double a1[frames];
-    alignas(16) double a2[frames];
+    alignas(16) double onY1[frames];
+    alignas(16) double onY2[frames];
 };
 
 // The feedback runs four frames a step: each frame of a step is its response to the step's
@@ -167,21 +167,21 @@ struct StepResponse {
     double alone[step], onY1[step], onY2[step];
 };
 
-// The parts of a step that wait on no earlier step, from its frames' feed-forward sums and
-// feedback coefficients.
-inline StepResponse stepResponse(const double* forward, const double* a1, const double* a2)
+// The parts of a step that wait on no earlier step, from its frames' feed-forward sums and how
+// the two outputs before each frame carry into it (-a1 and -a2).
+inline StepResponse stepResponse(const double* forward, const double* onY1, const double* onY2)
 {
     StepResponse r;
     r.alone[0] = forward[0];
-    r.onY1[0] = -a1[0];
-    r.onY2[0] = -a2[0];
-    r.alone[1] = forward[1] - a1[1] * r.alone[0];
-    r.onY1[1] = -a1[1] * r.onY1[0] - a2[1];
-    r.onY2[1] = -a1[1] * r.onY2[0];
+    r.onY1[0] = onY1[0];
+    r.onY2[0] = onY2[0];
+    r.alone[1] = forward[1] + onY1[1] * r.alone[0];
+    r.onY1[1] = onY1[1] * r.onY1[0] + onY2[1];
+    r.onY2[1] = onY1[1] * r.onY2[0];
     for (int k = 2; k < step; ++k) {
-        r.alone[k] = (forward[k] - a2[k] * r.alone[k - 2]) - a1[k] * r.alone[k - 1];
-        r.onY1[k] = -a1[k] * r.onY1[k - 1] - a2[k] * r.onY1[k - 2];
-        r.onY2[k] = -a1[k] * r.onY2[k - 1] - a2[k] * r.onY2[k - 2];
+        r.alone[k] = (forward[k] + onY2[k] * r.alone[k - 2]) + onY1[k] * r.alone[k - 1];
+        r.onY1[k] = onY1[k] * r.onY1[k - 1] + onY2[k] * r.onY1[k - 2];
+        r.onY2[k] = onY1[k] * r.onY2[k - 1] + onY2[k] * r.onY2[k - 2];
     }
     return r;
 }
@@ -207,11 +207,11 @@ void filterSteady(const BiquadCoefficients& c, const double* in, double& y1, dou
     alignas(16) double forward[frames];
     for (int i = 0; i < frames; ++i)
         forward[i] = feedForward(c, in + i);
-    std::array<double, step> a1, a2;
-    a1.fill(c.a1);
-    a2.fill(c.a2);
+    std::array<double, step> onY1, onY2;
+    onY1.fill(-c.a1);
+    onY2.fill(-c.a2);
     for (int i = 0; i < frames; i += step)
-        finishStep(stepResponse(forward + i, a1.data(), a2.data()), y1, y2, out + i);
+        finishStep(stepResponse(forward + i, onY1.data(), onY2.data()), y1, y2, out + i);
 }
 
 // A param's value at every frame of the quantum, through `f` (called once when the param is
@@ -238,8 +238,8 @@ template <BiquadFilterType type>
         const BiquadCoefficients c = interiorCoefficients<type>(halfW0PerHz * hz[i], alphaScale[i]);
         // b1 and b2 are multiples of b0, so the sum takes one multiply by b0.
         out.forward[i] = c.b0 * (in[i + 2] + numerator.b1PerB0 * in[i + 1] + numerator.b2PerB0 * in[i]);
-        out.a1[i] = c.a1;
-        out.a2[i] = c.a2;
+        out.onY1[i] = -c.a1;
+        out.onY2[i] = -c.a2;
     }
 }
 
@@ -301,8 +301,8 @@ void frameCoefficients(BiquadFilterType type, const AudioParam::Block& frequency
     for (int i = 0; i < frames; ++i) {
         if (const auto limit = limitCoefficients(type, hz[i] / nyquist, qAt(i))) {
             out.forward[i] = feedForward(*limit, in + i);
-            out.a1[i] = limit->a1;
-            out.a2[i] = limit->a2;
+            out.onY1[i] = -limit->a1;
+            out.onY2[i] = -limit->a2;
         }
     }
 }
@@ -312,7 +312,7 @@ void frameCoefficients(BiquadFilterType type, const AudioParam::Block& frequency
 void filterMoving(const FrameCoefficients& c, double& y1, double& y2, float* out)
 {
     for (int i = 0; i < frames; i += step)
-        finishStep(stepResponse(c.forward + i, c.a1 + i, c.a2 + i), y1, y2, out + i);
+        finishStep(stepResponse(c.forward + i, c.onY1 + i, c.onY2 + i), y1, y2, out + i);
 }
 
 }  // namespace
