@@ -108,7 +108,8 @@ constexpr Numerator numeratorOf(BiquadFilterType type)
 // keeps the precision that 1 - cos w0 would lose at low cut-offs. b0 is s², c² or alpha over
 // a0; one function a type, so that a loop over frames does only its own type's arithmetic.
 template <BiquadFilterType type>
-[[gnu::always_inline]] inline BiquadCoefficients interiorCoefficients(double halfW0, double alphaPerSine)
+[[gnu::always_inline]] inline BiquadCoefficients interiorCoefficients(double halfW0,
+                                                                      double alphaPerSine)
 {
     const double xx = halfW0 * halfW0;
     const double s = halfW0 * polynomial(sineTerms, xx);
@@ -237,7 +238,8 @@ template <BiquadFilterType type>
     for (int i = 0; i < frames; ++i) {
         const BiquadCoefficients c = interiorCoefficients<type>(halfW0PerHz * hz[i], alphaScale[i]);
         // b1 and b2 are multiples of b0, so the sum takes one multiply by b0.
-        out.forward[i] = c.b0 * (in[i + 2] + numerator.b1PerB0 * in[i + 1] + numerator.b2PerB0 * in[i]);
+        out.forward[i] =
+            c.b0 * (in[i + 2] + numerator.b1PerB0 * in[i + 1] + numerator.b2PerB0 * in[i]);
         out.onY1[i] = -c.a1;
         out.onY2[i] = -c.a2;
     }
@@ -261,21 +263,25 @@ bool reachesEnds(const AudioParam::Block& frequency, double nyquist)
     return count > 0;
 }
 
-// Frequency or Q moves within the quantum. What a constant param gives is worked out once
-// (with a constant Q, its decibels are converted once a quantum); every frame's coefficients
-// are then computed in a pass free of recursion and of library calls, which vectorises. On a
-// processor with AVX2 a clone of it takes four frames a vector instead of two; the clone fuses
-// no multiply with an add, so both give the same bits.
+// Frequency or Q moves within the quantum. What a constant param gives is worked out once (for
+// a constant Q the caller passes its alphaPerSine, which it keeps while Q holds); every frame's
+// coefficients are then computed in a pass free of recursion and of library calls, which
+// vectorises. On a processor with AVX2 a clone of it takes four frames a vector instead of two;
+// the clone fuses no multiply with an add, so both give the same bits.
 __attribute__((target_clones("avx2", "default")))
 void frameCoefficients(BiquadFilterType type, const AudioParam::Block& frequency,
-                       const AudioParam::Block& q, double sampleRate, const double* in,
-                       FrameCoefficients& out)
+                       const AudioParam::Block& q, double alphaPerSineOfConstantQ,
+                       double sampleRate, const double* in, FrameCoefficients& out)
 {
     const double nyquist = sampleRate / 2.0;
     alignas(16) double hz[frames];
     alignas(16) double alphaScale[frames];
     everyFrame(frequency, hz, [&](float value) { return std::clamp<double>(value, 0.0, nyquist); });
-    everyFrame(q, alphaScale, [&](float value) { return alphaPerSine(type, value); });
+    if (q.constant)
+        std::fill(alphaScale, alphaScale + frames, alphaPerSineOfConstantQ);
+    else
+        for (int i = 0; i < frames; ++i)
+            alphaScale[i] = alphaPerSine(type, q.values[i]);
 
     const double halfW0PerHz = std::numbers::pi / sampleRate;
     switch (type) {
@@ -395,7 +401,14 @@ void BiquadFilterNode::process(const RenderQuantum& quantum)
         filterSteady(steady_, in, y1_, y2_, io);
     } else {
         FrameCoefficients coefficients;
-        frameCoefficients(renderType_, frequency, q, quantum.sampleRate, in, coefficients);
+        // A Q in decibels is converted by a power: done again only when Q or the type changes.
+        if (q.constant && (q.first != movingQ_ || renderType_ != movingType_)) {
+            movingAlphaPerSine_ = alphaPerSine(renderType_, q.first);
+            movingQ_ = q.first;
+            movingType_ = renderType_;
+        }
+        frameCoefficients(renderType_, frequency, q, movingAlphaPerSine_, quantum.sampleRate, in,
+                          coefficients);
         filterMoving(coefficients, y1_, y2_, io);
     }
 

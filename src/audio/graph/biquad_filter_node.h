@@ -53,5 +53,10 @@ private:
     float steadyFrequency_ = std::numeric_limits<float>::quiet_NaN();
     float steadyQ_ = std::numeric_limits<float>::quiet_NaN();
     BiquadFilterType steadyType_ = BiquadFilterType::lowpass;
+    // alpha over sin w0 for the last Q that held through a quantum whose frequency moved, and
+    // what it is for.
+    double movingAlphaPerSine_ = 0.0;
+    float movingQ_ = std::numeric_limits<float>::quiet_NaN();
+    BiquadFilterType movingType_ = BiquadFilterType::lowpass;
     bool quiet_ = true;  // no input and the state has died away
 };

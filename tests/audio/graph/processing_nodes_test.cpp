@@ -171,38 +171,36 @@ struct MovingFilterCase {
 
 void PrintTo(const MovingFilterCase& c, std::ostream* os) { *os << c.name; }
 
-class BiquadMovingParams : public testing::TestWithParam<MovingFilterCase> {};
-
-// While frequency or Q moves, every frame's output is the written formulas' for that frame's
-// values, carried through the filter's state from frame to frame.
-TEST_P(BiquadMovingParams, EveryFrameFollowsTheWrittenFormulas)
-{
-    const MovingFilterCase& c = GetParam();
-    constexpr std::size_t frames = 24000;
-    OfflineAudioContext context(rate);
-    auto noise = context.createBuffer(frames, rate);
-    std::uint32_t state = 1;
-    for (float& sample : noise->getChannelData()) {
-        state = state * 1664525u + 1013904223u;
-        sample = static_cast<float>(state) / 4294967296.0f - 0.5f;
+// Noise through a biquad into the destination.
+struct NoiseThroughBiquad {
+    explicit NoiseThroughBiquad(std::size_t frames)
+        : noise(context.createBuffer(frames, rate)), filter(context.createBiquadFilter())
+    {
+        std::uint32_t state = 1;
+        for (float& sample : noise->getChannelData()) {
+            state = state * 1664525u + 1013904223u;
+            sample = static_cast<float>(state) / 4294967296.0f - 0.5f;
+        }
+        auto source = context.createBufferSource();
+        source->setBuffer(noise);
+        source->connect(*filter).connect(context.destination());
+        source->start(0.0);
     }
-    auto source = context.createBufferSource();
-    source->setBuffer(noise);
-    auto filter = context.createBiquadFilter();
-    filter->setType(c.type);
-    c.frequency(filter->frequency());
-    c.q(filter->Q());
-    source->connect(*filter).connect(context.destination());
-    source->start(0.0);
-    const std::vector<float> out = context.render(frames);
+    OfflineAudioContext context{rate};
+    std::shared_ptr<AudioBuffer> noise;
+    std::shared_ptr<BiquadFilterNode> filter;
+};
 
-    const std::vector<float> frequency = paramValues(c.frequency, frames);
-    const std::vector<float> q = paramValues(c.q, frames);
-    const std::span<const float> in = noise->getChannelData();
+// The signal-to-error ratio in decibels of `out` against the written formulas for every
+// frame's type, frequency and Q, carried through the filter's state from frame to frame.
+double ratioToWrittenFormulas(std::span<const float> in, std::span<const float> out,
+                              std::span<const BiquadFilterType> type,
+                              std::span<const float> frequency, std::span<const float> q)
+{
     double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
     double signal = 0.0, error = 0.0;
-    for (std::size_t i = 0; i < frames; ++i) {
-        const BiquadCoefficients k = writtenCoefficients(c.type, frequency[i], q[i]);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const BiquadCoefficients k = writtenCoefficients(type[i], frequency[i], q[i]);
         const double y = k.b0 * in[i] + k.b1 * x1 + k.b2 * x2 - k.a1 * y1 - k.a2 * y2;
         x2 = x1;
         x1 = in[i];
@@ -211,8 +209,60 @@ TEST_P(BiquadMovingParams, EveryFrameFollowsTheWrittenFormulas)
         signal += y * y;
         error += (y - out[i]) * (y - out[i]);
     }
-    ASSERT_GT(signal, 0.0) << c.name;
-    EXPECT_GT(10.0 * std::log10(signal / std::max(error, 1e-300)), 130.0) << c.name;
+    EXPECT_GT(signal, 0.0);
+    return 10.0 * std::log10(signal / std::max(error, 1e-300));
+}
+
+class BiquadMovingParams : public testing::TestWithParam<MovingFilterCase> {};
+
+// While frequency or Q moves, every frame's output is the written formulas' for that frame's
+// values, carried through the filter's state from frame to frame.
+TEST_P(BiquadMovingParams, EveryFrameFollowsTheWrittenFormulas)
+{
+    const MovingFilterCase& c = GetParam();
+    constexpr std::size_t frames = 24000;
+    NoiseThroughBiquad graph(frames);
+    graph.filter->setType(c.type);
+    c.frequency(graph.filter->frequency());
+    c.q(graph.filter->Q());
+    const std::vector<float> out = graph.context.render(frames);
+
+    const std::vector<BiquadFilterType> type(frames, c.type);
+    EXPECT_GT(ratioToWrittenFormulas(graph.noise->getChannelData(), out, type,
+                                     paramValues(c.frequency, frames), paramValues(c.q, frames)),
+              130.0)
+        << c.name;
+}
+
+// A filter whose cut-off moves keeps what a held Q gives while it holds; a Q or type set
+// between renders takes effect all the same.
+TEST(Biquad, AMovingFilterFollowsEveryNewQAndType)
+{
+    constexpr std::size_t chunk = 40 * RenderQuantum::frames;
+    const std::vector<FilterCase> settings = {{BiquadFilterType::lowpass, 0.0, 2.0},
+                                              {BiquadFilterType::lowpass, 0.0, 9.0},
+                                              {BiquadFilterType::bandpass, 0.0, 9.0},
+                                              {BiquadFilterType::highpass, 0.0, -3.0}};
+    const std::size_t frames = chunk * settings.size();
+    const Automation sweep = [](AudioParam& p) {
+        p.setValueAtTime(300.0f, 0.0);
+        p.exponentialRampToValueAtTime(9000.0f, 0.4);
+    };
+    NoiseThroughBiquad graph(frames);
+    sweep(graph.filter->frequency());
+    std::vector<float> out, q;
+    std::vector<BiquadFilterType> type;
+    for (const FilterCase& setting : settings) {
+        graph.filter->setType(setting.type);
+        graph.filter->Q().setValue(static_cast<float>(setting.q));
+        const std::vector<float> part = graph.context.render(chunk);
+        out.insert(out.end(), part.begin(), part.end());
+        q.insert(q.end(), chunk, static_cast<float>(setting.q));
+        type.insert(type.end(), chunk, setting.type);
+    }
+    EXPECT_GT(ratioToWrittenFormulas(graph.noise->getChannelData(), out, type,
+                                     paramValues(sweep, frames), q),
+              130.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
