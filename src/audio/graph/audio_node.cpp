@@ -2,6 +2,7 @@
 
 #include "audio/graph/audio_graph.h"
 #include "audio/graph/audio_param.h"
+#include "audio/graph/lanes.h"
 
 #include <algorithm>
 
@@ -86,6 +87,7 @@ bool AudioNode::mix(Connection* inputs, const RenderQuantum& quantum, float* out
     return samples != nullptr;
 }
 
+WIDE_RENDER_LOOP
 const float* AudioNode::sum(Connection* inputs, const RenderQuantum& quantum, float* room)
 {
     constexpr int frames = RenderQuantum::frames;

@@ -1,7 +1,27 @@
 #include "audio/graph/gain_node.h"
 
+#include "audio/graph/lanes.h"
+
 #include <algorithm>
 #include <limits>
+
+namespace {
+
+// The input times the gain, frame by frame or by one value for the quantum.
+WIDE_RENDER_LOOP
+void applyGain(const float* in, const AudioParam::Block& gain, float* out)
+{
+    constexpr int frames = RenderQuantum::frames;
+    if (gain.constant) {
+        for (int i = 0; i < frames; ++i)
+            out[i] = in[i] * gain.first;
+    } else {
+        for (int i = 0; i < frames; ++i)
+            out[i] = in[i] * gain.values[i];
+    }
+}
+
+}  // namespace
 
 GainNode::GainNode(AudioGraph& graph)
     : AudioNode(graph),
@@ -19,14 +39,9 @@ void GainNode::process(const RenderQuantum& quantum)
         setOutputSilent(true);
         return;
     }
-    if (!gain.constant) {
-        for (int i = 0; i < frames; ++i)
-            out[i] = in[i] * gain.values[i];
-    } else if (gain.first != 1.0f) {
-        for (int i = 0; i < frames; ++i)
-            out[i] = in[i] * gain.first;
-    } else if (in != out) {
+    if (!gain.constant || gain.first != 1.0f)
+        applyGain(in, gain, out);
+    else if (in != out)
         std::copy(in, in + frames, out);
-    }
     setOutputSilent(false);
 }

@@ -4,13 +4,26 @@
 // that do not wait on each other in them.
 
 using TwoDoubles = double __attribute__((vector_size(2 * sizeof(double))));
+using FourDoubles = double __attribute__((vector_size(4 * sizeof(double))));
 using TwoFloats = float __attribute__((vector_size(2 * sizeof(float))));
 using FourFloats = float __attribute__((vector_size(4 * sizeof(float))));
+using EightFloats = float __attribute__((vector_size(8 * sizeof(float))));
 
-// Writes the lanes to consecutive samples, wherever they lie.
+// Writes the lanes to consecutive samples, wherever they lie. (Vectors wider than 16 bytes are
+// moved with std::memcpy instead: passing them by value is what the ABI of processors without
+// AVX cannot agree on.)
 template <typename Lanes>
 inline void storeLanes(float* at, Lanes lanes)
 {
     using Unaligned [[gnu::aligned(alignof(float)), gnu::may_alias]] = Lanes;
     *reinterpret_cast<Unaligned*>(at) = lanes;
 }
+
+// A render loop built twice: with AVX2, where a vector holds eight floats, and for any x86-64
+// processor; the one the processor can run is chosen as the program loads. Multiplies and adds
+// stay apart (no fused multiply-add), so both give the same samples.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
+#define WIDE_RENDER_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define WIDE_RENDER_LOOP
+#endif

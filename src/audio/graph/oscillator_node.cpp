@@ -67,35 +67,17 @@ constexpr std::array<float, 6> quarterTurnSine = [] {
     return terms;
 }();
 
-// The sines of four phases given in turns, two vectors of two, none of them negative.
-FourFloats sineOfTurns(TwoDoubles early, TwoDoubles late)
-{
-    // Adding 1.5 × 2^52 and taking it away again rounds to the nearest whole turn.
-    constexpr double wholeTurns = 6755399441055744.0;
-    early -= (early + wholeTurns) - wholeTurns;
-    late -= (late + wholeTurns) - wholeTurns;
-    const TwoFloats first = __builtin_convertvector(early, TwoFloats);
-    const TwoFloats second = __builtin_convertvector(late, TwoFloats);
-    FourFloats x = {first[0], first[1], second[0], second[1]};  // within half a turn of 0
-    // Within a quarter turn of 0: sin 2πx = sin 2π(±½ - x).
-    x = x > 0.25f ? 0.5f - x : x;
-    x = x < -0.25f ? -0.5f - x : x;
-    const FourFloats xx = x * x;
-    FourFloats sum = FourFloats{} + quarterTurnSine[5];
-    for (int k = 4; k >= 0; --k)
-        sum = sum * xx + quarterTurnSine[k];
-    return x * sum;
-}
-
 // A sine whose pitch moves, from `index` (a table position) at the first frame, stepping by
 // hz[i] × `rateScale` (in float, as every wave steps) after frame i; returns the position after
 // the last frame. The positions are summed first, two frames a step so that the sum waits on
-// itself every other frame only; then the sines are worked out four frames at a time, where
+// itself every other frame only; then the sines are worked out eight frames at a time, where
 // reading the table would load twice a frame.
+WIDE_RENDER_LOOP
 double glideSine(double index, const float* hz, float rateScale, double size, float* out, int count)
 {
-    alignas(16) double turns[RenderQuantum::frames + 4];
-    std::fill(turns + count, turns + count + 4, 0.0);  // the lanes past the last frame
+    constexpr int lanes = 8;
+    alignas(32) double turns[RenderQuantum::frames + lanes];
+    std::fill(turns + count, turns + count + lanes, 0.0);  // the lanes past the last frame
     const double turnsPerPosition = 1.0 / size;
     double at = index;
     int i = 0;
@@ -110,16 +92,31 @@ double glideSine(double index, const float* hz, float rateScale, double size, fl
         turns[i] = at * turnsPerPosition;
         at += hz[i] * rateScale;
     }
-    for (i = 0; i < count; i += 4) {
-        const TwoDoubles early = {turns[i], turns[i + 1]};
-        const TwoDoubles late = {turns[i + 2], turns[i + 3]};
-        const FourFloats sines = sineOfTurns(early, late);
-        if (i + 4 <= count) {
-            storeLanes(out + i, sines);
-        } else {
-            for (int lane = 0; i + lane < count; ++lane)
-                out[i + lane] = sines[lane];
-        }
+    for (i = 0; i < count; i += lanes) {
+        // Adding 1.5 × 2^52 and taking it away again rounds to the nearest whole turn (the
+        // positions are never negative: a falling phase starts whole tables up).
+        constexpr double wholeTurns = 6755399441055744.0;
+        FourDoubles early;
+        FourDoubles late;
+        std::memcpy(&early, turns + i, sizeof early);
+        std::memcpy(&late, turns + i + 4, sizeof late);
+        early -= (early + wholeTurns) - wholeTurns;
+        late -= (late + wholeTurns) - wholeTurns;
+        EightFloats x = __builtin_shufflevector(__builtin_convertvector(early, FourFloats),
+                                                __builtin_convertvector(late, FourFloats),
+                                                0, 1, 2, 3, 4, 5, 6, 7);  // within half a turn of 0
+        // Within a quarter turn of 0: sin 2πx = sin 2π(±½ - x).
+        x = x > 0.25f ? 0.5f - x : x;
+        x = x < -0.25f ? -0.5f - x : x;
+        const EightFloats xx = x * x;
+        EightFloats sum = EightFloats{} + quarterTurnSine[5];
+        for (int k = 4; k >= 0; --k)
+            sum = sum * xx + quarterTurnSine[k];
+        const EightFloats sines = x * sum;
+        if (i + lanes <= count)
+            std::memcpy(out + i, &sines, sizeof sines);
+        else
+            std::copy(&sines[0], &sines[0] + (count - i), out + i);
     }
     return at;
 }
@@ -204,8 +201,8 @@ void OscillatorNode::process(const RenderQuantum& quantum)
         }
         index = next - std::floor(next / size) * size;
     } else {
-        // Every frame's pitch first, in loops free of the phase, four frames a step (the
-        // frames outside the sounding ones too: they are never read).
+        // Every frame's pitch first, in loops free of the phase that vectorise (the frames
+        // outside the sounding ones too: they are never read).
         alignas(16) float hz[frames];
         if (frequency.constant)
             std::fill(hz, hz + frames, frequency.first);
@@ -219,17 +216,8 @@ void OscillatorNode::process(const RenderQuantum& quantum)
             for (float& pitch : hz)
                 pitch *= factor;
         }
-        FourFloats lowest = FourFloats{} + nyquist;
-        FourFloats highest = FourFloats{};
-        for (int i = 0; i < frames; i += 4) {
-            FourFloats pitch;
-            std::memcpy(&pitch, hz + i, sizeof pitch);
-            pitch = pitch < -nyquist ? -nyquist : pitch > nyquist ? nyquist : pitch;
-            storeLanes(hz + i, pitch);
-            const FourFloats magnitude = pitch < 0.0f ? -pitch : pitch;
-            lowest = magnitude < lowest ? magnitude : lowest;
-            highest = magnitude > highest ? magnitude : highest;
-        }
+        for (float& pitch : hz)
+            pitch = std::clamp(pitch, -nyquist, nyquist);
 
         // A sine glides by working out each frame's sine. A glide among the pitches that
         // read one table alone reads it straight. A phase that may fall starts whole tables up
@@ -240,6 +228,15 @@ void OscillatorNode::process(const RenderQuantum& quantum)
                                         end - begin);
             index = at - std::floor(at / size) * size;
         } else {
+            FourFloats lowest = FourFloats{} + nyquist;
+            FourFloats highest = FourFloats{};
+            for (int i = 0; i < frames; i += 4) {
+                FourFloats pitch;
+                std::memcpy(&pitch, hz + i, sizeof pitch);
+                const FourFloats magnitude = pitch < 0.0f ? -pitch : pitch;
+                lowest = magnitude < lowest ? magnitude : lowest;
+                highest = magnitude > highest ? magnitude : highest;
+            }
             const PeriodicWave::Tables first = wave_->tablesFor(hz[begin]);
             int i = begin;
             if (first.steadyAt(std::min({lowest[0], lowest[1], lowest[2], lowest[3]}))
@@ -280,6 +277,7 @@ void OscillatorNode::process(const RenderQuantum& quantum)
 // which a few multiplies do where reading the table takes two loads and a blend. Where the last
 // whole quantum left off, the point is turned on by a quantum's angle; otherwise, and every so
 // often so that rounding never adds up, it is worked out afresh from the table position.
+WIDE_RENDER_LOOP
 void OscillatorNode::turnSine(double index, double nextIndex, double step, float* out, int count)
 {
     constexpr double fullTurn = 2.0 * std::numbers::pi;
@@ -313,24 +311,24 @@ void OscillatorNode::turnSine(double index, double nextIndex, double step, float
     } else {
         carriedTo_ = std::numeric_limits<double>::quiet_NaN();
     }
-    // Two vectors of four lanes each, so that each turn waits on the one before in its own
+    // Two vectors of eight lanes each, so that each turn waits on the one before in its own
     // vector only.
-    FourFloats re[2];
-    FourFloats im[2];
+    EightFloats re[2];
+    EightFloats im[2];
     for (int lane = 0; lane < sineLanes; ++lane) {
-        re[lane / 4][lane % 4] = static_cast<float>(c * laneCos_[lane] - s * laneSin_[lane]);
-        im[lane / 4][lane % 4] = static_cast<float>(s * laneCos_[lane] + c * laneSin_[lane]);
+        re[lane / 8][lane % 8] = static_cast<float>(c * laneCos_[lane] - s * laneSin_[lane]);
+        im[lane / 8][lane % 8] = static_cast<float>(s * laneCos_[lane] + c * laneSin_[lane]);
     }
-    const FourFloats turnCos = FourFloats{} + turnCos_;
-    const FourFloats turnSin = FourFloats{} + turnSin_;
+    const EightFloats turnCos = EightFloats{} + turnCos_;
+    const EightFloats turnSin = EightFloats{} + turnSin_;
     int i = 0;
     for (; i + sineLanes <= count; i += sineLanes)
         for (int half = 0; half < 2; ++half) {
-            storeLanes(out + i + 4 * half, im[half]);
-            const FourFloats turned = re[half] * turnCos - im[half] * turnSin;
+            std::memcpy(out + i + 8 * half, &im[half], sizeof im[half]);
+            const EightFloats turned = re[half] * turnCos - im[half] * turnSin;
             im[half] = re[half] * turnSin + im[half] * turnCos;
             re[half] = turned;
         }
     for (int lane = 0; i < count; ++i, ++lane)
-        out[i] = im[lane / 4][lane % 4];
+        out[i] = im[lane / 8][lane % 8];
 }

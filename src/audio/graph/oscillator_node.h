@@ -42,9 +42,9 @@ private:
     const PeriodicWave* wave_ = nullptr;
     double readIndex_ = 0.0;  // position in the wave table
 
-    // The sine at a steady pitch: eight points on the unit circle one frame apart, each
-    // turned eight frames at a time. Kept for the step they were worked out for.
-    static constexpr int sineLanes = 8;
+    // The sine at a steady pitch: sixteen points on the unit circle one frame apart, each
+    // turned sixteen frames at a time. Kept for the step they were worked out for.
+    static constexpr int sineLanes = 16;
     double sineStep_ = std::numeric_limits<double>::quiet_NaN();
     double laneCos_[sineLanes]{};
     double laneSin_[sineLanes]{};

@@ -54,6 +54,32 @@ std::int64_t firstFrameAtOrAfter(double time, double sampleRate, std::int64_t fr
     return static_cast<std::int64_t>(std::min(estimate, 9.0e18));
 }
 
+// Writes value × factor^i to the `count` frames of `out`; returns the value for the frame
+// after them. Eight interleaved products, so that frames do not wait on each other, kept in
+// two vectors of four so that they multiply and narrow together.
+WIDE_RENDER_LOOP
+double exponentialCurve(double value, double factor, float* out, int count)
+{
+    const double factor2 = factor * factor;
+    const double factor4 = factor2 * factor2;
+    const FourDoubles step = FourDoubles{} + factor4 * factor4;
+    FourDoubles early = {value, value * factor, value * factor2, value * factor2 * factor};
+    FourDoubles late = early * factor4;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        storeLanes(out + i, __builtin_convertvector(early, FourFloats));
+        storeLanes(out + i + 4, __builtin_convertvector(late, FourFloats));
+        early *= step;
+        late *= step;
+    }
+    const double lanes[8] = {early[0], early[1], early[2], early[3],
+                             late[0], late[1], late[2], late[3]};
+    const int written = i;
+    for (int lane = 0; i < count; ++i, ++lane)
+        out[i] = static_cast<float>(lanes[lane]);
+    return lanes[count - written];  // the lane that would have written the frame after
+}
+
 }  // namespace
 
 void ParamTimeline::setValue(float value, double now)
@@ -249,29 +275,12 @@ bool ParamTimeline::render(std::int64_t startFrame, double sampleRate, float* ou
             } else if (origin.value == 0.0 || origin.value * ramp.value < 0.0) {
                 std::fill(out + n, out + end, static_cast<float>(origin.value));
             } else {
-                double value = carried ? carry_.value : segmentValue(next, t);
+                const double value = carried ? carry_.value : segmentValue(next, t);
                 const double factor = carried
                     ? carry_.step
                     : std::pow(ramp.value / origin.value, 1.0 / (length * sampleRate));
-                // Four interleaved products, so that frames do not wait on each other, kept
-                // in two vectors of two so that they multiply and narrow together.
-                const double factor2 = factor * factor;
-                const TwoDoubles step = TwoDoubles{} + factor2 * factor2;
-                TwoDoubles early = {value, value * factor};
-                TwoDoubles late = early * factor2;
-                int i = n;
-                for (; i + 4 <= end; i += 4) {
-                    const TwoFloats first = __builtin_convertvector(early, TwoFloats);
-                    const TwoFloats second = __builtin_convertvector(late, TwoFloats);
-                    storeLanes(out + i, FourFloats{first[0], first[1], second[0], second[1]});
-                    early *= step;
-                    late *= step;
-                }
-                const double lanes[4] = {early[0], early[1], late[0], late[1]};
-                for (int lane = 0; i < end; ++i, ++lane)
-                    out[i] = static_cast<float>(lanes[lane]);
-                value = lanes[(end - n) % 4];  // the lane that would have written frame `end`
-                carry_ = {startFrame + end, next, version_, value, factor};
+                carry_ = {startFrame + end, next, version_,
+                          exponentialCurve(value, factor, out + n, end - n), factor};
             }
         } else if (next > 0 && events_[next - 1].kind == AutomationKind::setTarget
                    && events_[next - 1].timeConstant > 0.0) {
