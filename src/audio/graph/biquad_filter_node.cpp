@@ -1,6 +1,7 @@
 #include "audio/graph/biquad_filter_node.h"
 
 #include "audio/graph/audio_graph.h"
+#include "audio/graph/lanes.h"
 
 #include <algorithm>
 #include <array>
@@ -266,9 +267,8 @@ bool reachesEnds(const AudioParam::Block& frequency, double nyquist)
 // Frequency or Q moves within the quantum. What a constant param gives is worked out once (for
 // a constant Q the caller passes its alphaPerSine, which it keeps while Q holds); every frame's
 // coefficients are then computed in a pass free of recursion and of library calls, which
-// vectorises. On a processor with AVX2 a clone of it takes four frames a vector instead of two;
-// the clone fuses no multiply with an add, so both give the same bits.
-__attribute__((target_clones("avx2", "default")))
+// vectorises, four frames a vector where the processor has AVX2 (the same bits as two).
+WIDE_RENDER_LOOP
 void frameCoefficients(BiquadFilterType type, const AudioParam::Block& frequency,
                        const AudioParam::Block& q, double alphaPerSineOfConstantQ,
                        double sampleRate, const double* in, FrameCoefficients& out)
