@@ -114,6 +114,10 @@ void AudioGraph::apply(const GraphCommand& command, const RenderQuantum& quantum
         if (liveNodes_ != nullptr)
             liveNodes_->previousLive_ = node;
         liveNodes_ = node;
+        if (node->rendersUnpulled_) {
+            node->nextUnpulled_ = unpulledNodes_;
+            unpulledNodes_ = node;
+        }
         break;
     }
     case GraphCommand::Kind::releaseNode:
@@ -191,6 +195,12 @@ void AudioGraph::retire(AudioNode* node)
         liveNodes_ = node->nextLive_;
     if (node->nextLive_ != nullptr)
         node->nextLive_->previousLive_ = node->previousLive_;
+    if (node->rendersUnpulled_) {
+        AudioNode** link = &unpulledNodes_;
+        while (*link != node)
+            link = &(*link)->nextUnpulled_;
+        *link = node->nextUnpulled_;
+    }
     unlinkOutputs(node);
     node->nextRetired_ = retiredNodes_.load(std::memory_order_relaxed);
     while (!retiredNodes_.compare_exchange_weak(node->nextRetired_, node,
@@ -214,13 +224,25 @@ void AudioGraph::renderQuantum(float* out)
     else
         std::fill(out, out + RenderQuantum::frames, 0.0f);
 
-    for (AudioNode* node = liveNodes_; node != nullptr;) {
-        AudioNode* next = node->nextLive_;
-        if (node->rendersUnpulled_)
-            node->pull(quantum);
-        if (node->released_ && node->retirable(quantum))
+    for (AudioNode* node = unpulledNodes_; node != nullptr; node = node->nextUnpulled_)
+        node->pull(quantum);
+
+    // The nodes that rendered and could retire put themselves forward as they rendered, while
+    // their state was at hand (retiring one may not stop another, so each is asked again).
+    // Walking every live node finds those that nothing pulls; with thousands of nodes that
+    // walk is slow, so it is done every few quanta only.
+    while (AudioNode* node = candidates_) {
+        candidates_ = node->nextCandidate_;
+        if (node->retirable(quantum))
             retire(node);
-        node = next;
+    }
+    if (quantum.index % quantaBetweenSweeps == 0) {
+        for (AudioNode* node = liveNodes_; node != nullptr;) {
+            AudioNode* next = node->nextLive_;
+            if (node->retirable(quantum))
+                retire(node);
+            node = next;
+        }
     }
     renderedFrames_.store(quantum.startFrame + RenderQuantum::frames, std::memory_order_release);
 }

@@ -90,6 +90,12 @@ public:
     // Renders the next 128 frames into `out`.
     void renderQuantum(float* out);
     ScratchBlocks& scratch() { return scratch_; }
+    // Puts forward a node that has rendered this quantum and may be retired after it.
+    void nominateForRetirement(AudioNode* node)
+    {
+        node->nextCandidate_ = candidates_;
+        candidates_ = node;
+    }
     // Renders `frames` frames into `out`, quantum by quantum, carrying the rest of a quantum
     // over to the next call (so any device buffer size works).
     void render(float* out, std::size_t frames);
@@ -120,7 +126,10 @@ private:
     std::atomic<Connection*> retiredConnections_{nullptr}; // render -> interface
 
     // Render side.
+    static constexpr std::uint64_t quantaBetweenSweeps = 16;
     AudioNode* liveNodes_ = nullptr;
+    AudioNode* unpulledNodes_ = nullptr;  // the live nodes that render even when nothing pulls them
+    AudioNode* candidates_ = nullptr;     // nodes that rendered this quantum and may retire
     std::uint64_t quantumIndex_ = 0;
     std::atomic<std::int64_t> renderedFrames_{0};
     alignas(16) float carry_[RenderQuantum::frames]{};

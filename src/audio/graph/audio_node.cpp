@@ -60,6 +60,15 @@ const float* AudioNode::pull(const RenderQuantum& quantum)
         if (processing_)
             return nullptr;  // a cycle: the node feeds itself silence
         processing_ = true;
+        // Ask early for what the node reads first: its params (their values and the first
+        // automation events) and its first input, which may lie far apart in memory.
+        for (int i = 0; i < paramCount_; ++i) {
+            const auto* param = reinterpret_cast<const char*>(params_[i]);
+            __builtin_prefetch(param);
+            __builtin_prefetch(param + 64);
+            __builtin_prefetch(param + 128);
+        }
+        __builtin_prefetch(inputs_);
         ScratchBlocks& scratch = graph_.scratch();
         const int mark = scratch.mark();
         float* block = feedsOnePlace() ? scratch.take() : nullptr;
@@ -70,6 +79,8 @@ const float* AudioNode::pull(const RenderQuantum& quantum)
         scratch.release(block != nullptr ? mark + 1 : mark);
         processing_ = false;
         renderedQuantum_ = quantum.index;
+        if (retirable(quantum))
+            graph_.nominateForRetirement(this);
     }
     return outputSilent_ ? nullptr : rendered_;
 }

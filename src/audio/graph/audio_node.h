@@ -115,6 +115,8 @@ private:
     std::uint8_t paramCount_ = 0;
     AudioParam* params_[5]{};   // the node's params, for their inputs and retirement
     AudioNode* previousLive_ = nullptr;
+    AudioNode* nextUnpulled_ = nullptr;
+    AudioNode* nextCandidate_ = nullptr;
     AudioNode* nextRetired_ = nullptr;
     alignas(64) float output_[RenderQuantum::frames]{};
 

@@ -128,6 +128,27 @@ TEST(NodeLifetime, HeldNodesStayAndStoppedSourcesGoOnlyWhenReleased)
     EXPECT_EQ(context.liveNodeCount(), 2u);
 }
 
+// Nodes retire whether or not anything pulls them: a stopped source never connected, and a
+// voice cut off from the output.
+TEST(NodeLifetime, ForgottenNodesThatNothingPullsRetireToo)
+{
+    OfflineAudioContext context(rate);
+    auto alone = context.createOscillator();
+    alone->start(0.0);
+    alone->stop(0.01);
+    auto cutOff = onesSource(context, 1.0);
+    cutOff->stop(0.01);
+    auto gain = context.createGain();
+    cutOff->connect(*gain).connect(context.destination());
+    context.render(256);
+    gain->disconnect();
+    alone.reset();
+    cutOff.reset();
+    gain.reset();
+    context.render(4800);
+    EXPECT_EQ(context.liveNodeCount(), 0u);
+}
+
 TEST(NodeLifetime, DisconnectAndCyclesAreSafe)
 {
     OfflineAudioContext context(rate);
