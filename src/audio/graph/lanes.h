@@ -8,6 +8,8 @@ using FourDoubles = double __attribute__((vector_size(4 * sizeof(double))));
 using TwoFloats = float __attribute__((vector_size(2 * sizeof(float))));
 using FourFloats = float __attribute__((vector_size(4 * sizeof(float))));
 using EightFloats = float __attribute__((vector_size(8 * sizeof(float))));
+using FourInts = int __attribute__((vector_size(4 * sizeof(int))));
+using EightInts = int __attribute__((vector_size(8 * sizeof(int))));
 
 // Writes the lanes to consecutive samples, wherever they lie. (Vectors wider than 16 bytes are
 // moved with std::memcpy instead: passing them by value is what the ABI of processors without

@@ -54,6 +54,66 @@ struct WaveReader {
     }
 };
 
+// The table positions of eight frames, `step` apart from `origin`, from frame `first` on, as
+// whole positions and the fractions between them.
+inline void eightPositions(double origin, double step, int first, EightInts& whole,
+                           EightFloats& fraction)
+{
+    const FourDoubles lanes = {0.0, 1.0, 2.0, 3.0};
+    const FourDoubles early = origin + (static_cast<double>(first) + lanes) * step;
+    const FourDoubles late = origin + (static_cast<double>(first + 4) + lanes) * step;
+    const FourInts earlyWhole = __builtin_convertvector(early, FourInts);
+    const FourInts lateWhole = __builtin_convertvector(late, FourInts);
+    whole = __builtin_shufflevector(earlyWhole, lateWhole, 0, 1, 2, 3, 4, 5, 6, 7);
+    fraction = __builtin_shufflevector(
+        __builtin_convertvector(early - __builtin_convertvector(earlyWhole, FourDoubles), FourFloats),
+        __builtin_convertvector(late - __builtin_convertvector(lateWhole, FourDoubles), FourFloats),
+        0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+// A table read between neighbours at eight positions.
+inline void readEight(const float* table, const EightInts& at, const EightInts& after,
+                      const EightFloats& fraction, EightFloats& out)
+{
+    const EightFloats a = {table[at[0]], table[at[1]], table[at[2]], table[at[3]],
+                           table[at[4]], table[at[5]], table[at[6]], table[at[7]]};
+    const EightFloats b = {table[after[0]], table[after[1]], table[after[2]], table[after[3]],
+                           table[after[4]], table[after[5]], table[after[6]], table[after[7]]};
+    out = a + fraction * (b - a);
+}
+
+// A wave at a steady pitch: `count` frames from table position `origin`, `step` positions a
+// frame, from one table or two blended. Each frame's position follows from the first, so
+// frames do not wait on each other: the positions, fractions and blends are worked out eight
+// frames at a time, around the loads, which no vector instruction does well.
+WIDE_RENDER_LOOP
+void readSteadily(const PeriodicWave::Tables& tables, int mask, double origin, double step,
+                  float* out, int count)
+{
+    const float* more = tables.morePartials;
+    const float* fewer = tables.fewerPartials;
+    const float fewerWeight = tables.fewerWeight;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        EightInts whole;
+        EightFloats fraction;
+        eightPositions(origin, step, i, whole, fraction);
+        const EightInts at = whole & mask;
+        const EightInts after = (whole + 1) & mask;
+        EightFloats samples;
+        readEight(more, at, after, fraction, samples);
+        if (fewer != more) {
+            EightFloats fewerSamples;
+            readEight(fewer, at, after, fraction, fewerSamples);
+            samples = (1.0f - fewerWeight) * samples + fewerWeight * fewerSamples;
+        }
+        std::memcpy(out + i, &samples, sizeof samples);
+    }
+    const WaveReader reader(tables, mask + 1);
+    for (; i < count; ++i)
+        out[i] = reader.read(origin + static_cast<double>(i) * step);
+}
+
 // sin 2πx for x within a quarter turn of 0: the Taylor series to x^11, whose first term
 // left out is below 6e-8 there, about the precision of a float.
 constexpr std::array<float, 6> quarterTurnSine = [] {
@@ -179,25 +239,12 @@ void OscillatorNode::process(const RenderQuantum& quantum)
         // Each frame's index follows from the quantum's first, so frames do not wait on each
         // other; a falling phase starts whole tables up so that every index stays positive.
         const double origin = index + (step < 0.0 ? size * std::ceil(frames * -step / size) : 0.0);
-        // The sine turns; other waves read one table, or two blended: the loops are kept
-        // apart so each stays tight.
+        // The sine turns; other waves read their tables.
         const double next = origin + static_cast<double>(end - begin) * step;
         if (wave_ == &waves_.wave(OscillatorType::sine)) {
             turnSine(index, next - std::floor(next / size) * size, step, out + begin, end - begin);
-        } else if (const PeriodicWave::Tables tables = wave_->tablesFor(hz);
-                   tables.morePartials == tables.fewerPartials) {
-            const float* table = tables.morePartials;
-            for (int i = begin; i < end; ++i) {
-                const double at = origin + static_cast<double>(i - begin) * step;
-                const int whole = static_cast<int>(at);
-                const float fraction = static_cast<float>(at - whole);
-                const float a = table[whole & mask];
-                out[i] = a + fraction * (table[(whole + 1) & mask] - a);
-            }
         } else {
-            const WaveReader reader(tables, wave_->size());
-            for (int i = begin; i < end; ++i)
-                out[i] = reader.read(origin + static_cast<double>(i - begin) * step);
+            readSteadily(wave_->tablesFor(hz), mask, origin, step, out + begin, end - begin);
         }
         index = next - std::floor(next / size) * size;
     } else {
