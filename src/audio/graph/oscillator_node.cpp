@@ -129,8 +129,8 @@ constexpr std::array<float, 6> quarterTurnSine = [] {
 
 // A sine whose pitch moves, from `index` (a table position) at the first frame, stepping by
 // hz[i] × `rateScale` (in float, as every wave steps) after frame i; returns the position after
-// the last frame. The positions are summed first, two frames a step so that the sum waits on
-// itself every other frame only; then the sines are worked out eight frames at a time, where
+// the last frame. The positions are summed first, four frames a step so that the sum waits on
+// itself once in four frames; then the sines are worked out eight frames at a time, where
 // reading the table would load twice a frame.
 WIDE_RENDER_LOOP
 double glideSine(double index, const float* hz, float rateScale, double size, float* out, int count)
@@ -138,19 +138,25 @@ double glideSine(double index, const float* hz, float rateScale, double size, fl
     constexpr int lanes = 8;
     alignas(32) double turns[RenderQuantum::frames + lanes];
     std::fill(turns + count, turns + count + lanes, 0.0);  // the lanes past the last frame
+    // The table's size is a power of two, so counting in turns instead of positions rounds
+    // nothing.
     const double turnsPerPosition = 1.0 / size;
-    double at = index;
+    auto turnsOf = [&](int frame) { return static_cast<double>(hz[frame] * rateScale) * turnsPerPosition; };
+    double at = index * turnsPerPosition;
     int i = 0;
-    for (; i + 2 <= count; i += 2) {
-        const double first = hz[i] * rateScale;
-        const double second = hz[i + 1] * rateScale;
-        turns[i] = at * turnsPerPosition;
-        turns[i + 1] = (at + first) * turnsPerPosition;
-        at += first + second;
+    for (; i + 4 <= count; i += 4) {
+        const double first = turnsOf(i);
+        const double two = first + turnsOf(i + 1);
+        const double three = two + turnsOf(i + 2);
+        turns[i] = at;
+        turns[i + 1] = at + first;
+        turns[i + 2] = at + two;
+        turns[i + 3] = at + three;
+        at += three + turnsOf(i + 3);
     }
-    if (i < count) {
-        turns[i] = at * turnsPerPosition;
-        at += hz[i] * rateScale;
+    for (; i < count; ++i) {
+        turns[i] = at;
+        at += turnsOf(i);
     }
     for (i = 0; i < count; i += lanes) {
         // Adding 1.5 × 2^52 and taking it away again rounds to the nearest whole turn (the
@@ -178,7 +184,7 @@ double glideSine(double index, const float* hz, float rateScale, double size, fl
         else
             std::copy(&sines[0], &sines[0] + (count - i), out + i);
     }
-    return at;
+    return at * size;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -78,6 +79,17 @@ double exponentialCurve(double value, double factor, float* out, int count)
     for (int lane = 0; i < count; ++i, ++lane)
         out[i] = static_cast<float>(lanes[lane]);
     return lanes[count - written];  // the lane that would have written the frame after
+}
+
+// Writes a setTarget's approach from `value` towards `target`, decaying by `decay` a frame,
+// to the `count` frames of `out`; returns the value for the frame after them.
+double approach(double value, double target, double decay, float* out, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        out[i] = static_cast<float>(value);
+        value = target + (value - target) * decay;
+    }
+    return value;
 }
 
 }  // namespace
@@ -226,14 +238,29 @@ void ParamTimeline::dropPast(double now)
     }
 }
 
+void ParamTimeline::continueCarried(float* out, int count)
+{
+    if (isRamp(events_[carry_.next].kind))
+        carry_.value = exponentialCurve(carry_.value, carry_.step, out, count);
+    else
+        carry_.value = approach(carry_.value, events_[carry_.next - 1].value, carry_.step, out, count);
+    carry_.frame += count;
+}
+
 bool ParamTimeline::render(std::int64_t startFrame, double sampleRate, float* out, int count)
 {
-    const double startTime = static_cast<double>(startFrame) / sampleRate;
-    dropPast(startTime);
+    // A quantum that lies wholly within the curve the last one ended in carries on with it,
+    // with no search through the events.
+    if (carry_.frame == startFrame && carry_.version == version_ && startFrame + count <= carry_.until) {
+        continueCarried(out, count);
+        return false;
+    }
     if (count_ == 0) {
         out[0] = intrinsic_;
         return true;
     }
+    const double startTime = static_cast<double>(startFrame) / sampleRate;
+    dropPast(startTime);  // leaves one event at least
     const AutomationEvent& last = events_[count_ - 1];
     if (reached(last.time, startFrame, sampleRate) && last.kind != AutomationKind::setTarget) {
         out[0] = last.value;
@@ -253,12 +280,10 @@ bool ParamTimeline::render(std::int64_t startFrame, double sampleRate, float* ou
         while (next < count_ && reached(events_[next].time, frame, sampleRate))
             ++next;
         // The segment lasts until the next event's time (a ramp runs up to its end).
-        int end = count;
-        if (next < count_) {
-            const std::int64_t boundary =
-                firstFrameAtOrAfter(events_[next].time, sampleRate, frame + 1);
-            end = static_cast<int>(std::min<std::int64_t>(boundary - startFrame, count));
-        }
+        std::int64_t boundary = std::numeric_limits<std::int64_t>::max();
+        if (next < count_)
+            boundary = firstFrameAtOrAfter(events_[next].time, sampleRate, frame + 1);
+        const int end = static_cast<int>(std::min<std::int64_t>(boundary - startFrame, count));
 
         // Within a segment each curve steps by a constant: added, multiplied, or decayed.
         const bool carried = carry_.frame == frame && carry_.next == next && carry_.version == version_;
@@ -275,25 +300,19 @@ bool ParamTimeline::render(std::int64_t startFrame, double sampleRate, float* ou
             } else if (origin.value == 0.0 || origin.value * ramp.value < 0.0) {
                 std::fill(out + n, out + end, static_cast<float>(origin.value));
             } else {
-                const double value = carried ? carry_.value : segmentValue(next, t);
-                const double factor = carried
-                    ? carry_.step
-                    : std::pow(ramp.value / origin.value, 1.0 / (length * sampleRate));
-                carry_ = {startFrame + end, next, version_,
-                          exponentialCurve(value, factor, out + n, end - n), factor};
+                if (!carried) {
+                    carry_ = {frame, boundary, next, version_, segmentValue(next, t),
+                              std::pow(ramp.value / origin.value, 1.0 / (length * sampleRate))};
+                }
+                continueCarried(out + n, end - n);
             }
         } else if (next > 0 && events_[next - 1].kind == AutomationKind::setTarget
                    && events_[next - 1].timeConstant > 0.0) {
-            const double target = events_[next - 1].value;
-            double value = carried ? carry_.value : segmentValue(next, t);
-            const double decay = carried
-                ? carry_.step
-                : std::exp(-1.0 / (events_[next - 1].timeConstant * sampleRate));
-            for (int i = n; i < end; ++i) {
-                out[i] = static_cast<float>(value);
-                value = target + (value - target) * decay;
+            if (!carried) {
+                carry_ = {frame, boundary, next, version_, segmentValue(next, t),
+                          std::exp(-1.0 / (events_[next - 1].timeConstant * sampleRate))};
             }
-            carry_ = {startFrame + end, next, version_, value, decay};
+            continueCarried(out + n, end - n);
         } else {
             std::fill(out + n, out + end, static_cast<float>(segmentValue(next, t)));
         }

@@ -66,11 +66,15 @@ private:
     // so that the next quantum carries on without recomputing powers.
     struct Carry {
         std::int64_t frame = -1;  // the frame it continues at
+        std::int64_t until = -1;  // the first frame past the segment
         int next = -1;            // the segment: index of the event after it
         unsigned version = 0;     // the timeline it belongs to
         double value = 0.0;
         double step = 1.0;        // factor (ramp) or decay (setTarget) per frame
     };
+
+    // Writes the carried curve to `count` frames and moves the carry past them.
+    void continueCarried(float* out, int count);
 
     void changed() { ++version_; }
 
