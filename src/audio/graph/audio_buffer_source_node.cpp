@@ -30,6 +30,19 @@ void AudioBufferSourceNode::receive(const NodeMessage& message, const RenderQuan
     }
 }
 
+bool AudioBufferSourceNode::finished(const RenderQuantum& quantum) const
+{
+    if (AudioScheduledSourceNode::finished(quantum))
+        return true;
+    if (samples_ == nullptr)
+        return false;  // a buffer may still be given
+    // Past the buffer's end whether or not anything pulled it, so that a source cut off from
+    // the output still retires.
+    const double startPosition = startExtra() * step_ * quantum.sampleRate;
+    const auto framesAfter = static_cast<double>(quantum.startFrame + RenderQuantum::frames - startFrame());
+    return startPosition + framesAfter * step_ >= static_cast<double>(length_);
+}
+
 void AudioBufferSourceNode::process(const RenderQuantum& quantum)
 {
     constexpr int frames = RenderQuantum::frames;

@@ -27,6 +27,7 @@ private:
 
     void receive(const NodeMessage& message, const RenderQuantum& quantum) override;
     void process(const RenderQuantum& quantum) override;
+    bool finished(const RenderQuantum& quantum) const override;
 
     std::shared_ptr<const AudioBuffer> buffer_;  // interface side; keeps the samples alive
 

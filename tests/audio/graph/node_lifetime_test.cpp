@@ -129,15 +129,14 @@ TEST(NodeLifetime, HeldNodesStayAndStoppedSourcesGoOnlyWhenReleased)
 }
 
 // Nodes retire whether or not anything pulls them: a stopped source never connected, and a
-// voice cut off from the output.
+// voice cut off from the output before its buffer has played to the end.
 TEST(NodeLifetime, ForgottenNodesThatNothingPullsRetireToo)
 {
     OfflineAudioContext context(rate);
     auto alone = context.createOscillator();
     alone->start(0.0);
     alone->stop(0.01);
-    auto cutOff = onesSource(context, 1.0);
-    cutOff->stop(0.01);
+    auto cutOff = onesSource(context, 0.05);
     auto gain = context.createGain();
     cutOff->connect(*gain).connect(context.destination());
     context.render(256);
@@ -145,7 +144,7 @@ TEST(NodeLifetime, ForgottenNodesThatNothingPullsRetireToo)
     alone.reset();
     cutOff.reset();
     gain.reset();
-    context.render(4800);
+    context.render(9600);
     EXPECT_EQ(context.liveNodeCount(), 0u);
 }
 
