@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -200,20 +201,88 @@ inline void finishStep(const StepResponse& r, double& y1, double& y2, float* out
     y1 = y[step - 1];
 }
 
-// A quantum through a filter whose coefficients hold, a step at a time (how the outputs before
-// a step carry in is the same for every step, and worked out once). `y1` and `y2` are the last
-// two outputs, carried from quantum to quantum.
-void filterSteady(const BiquadCoefficients& c, const double* in, double& y1, double& y2,
+// How each frame of a block comes out of the recursion: run from one unit input, or one unit
+// output before the block, at a time. Worked in long doubles, so that every weight is rounded
+// once. The late frames carry into the next block, so their weights of the outputs before the
+// block are kept to twice a double's precision, as the sum of a double and what it leaves
+// over: rounded to a double alone, they would move the poles of a filter that rings long at a
+// low cut-off (1 Hz, Q 30 dB: an error of 1.5e-7 where the recursion has 3e-10). The early
+// frames carry nowhere, and such an error in them stays as small as the rounding.
+BiquadBlockResponse blockResponse(const BiquadCoefficients& c)
+{
+    using Block = BiquadBlockResponse;
+    BiquadBlockResponse r;
+    for (int column = 0; column < Block::inputs + 2; ++column) {
+        const bool input = column < Block::inputs;
+        long double x[Block::inputs] = {};
+        long double y1 = column == Block::inputs ? 1.0L : 0.0L;
+        long double y2 = column == Block::inputs + 1 ? 1.0L : 0.0L;
+        if (input)
+            x[column] = 1.0L;
+        for (int k = 0; k < Block::frames; ++k) {
+            const long double y = c.b0 * x[k + 2] + c.b1 * x[k + 1] + c.b2 * x[k] - c.a1 * y1 - c.a2 * y2;
+            y2 = y1;
+            y1 = y;
+            const bool early = k < Block::lanes;
+            const int lane = k % Block::lanes;
+            // Early frames leave out the inputs after them, whose weight is 0.
+            if (early && input && column >= Block::earlyInputs)
+                continue;
+            double(*weights)[Block::lanes] = early ? r.early : r.late;
+            const int at = early && !input ? column - Block::inputs + Block::earlyInputs : column;
+            weights[at][lane] = static_cast<double>(y);
+            if (!early && !input)
+                weights[at + 2][lane] = static_cast<double>(y - weights[at][lane]);
+        }
+    }
+    return r;
+}
+
+// A quantum through a filter whose coefficients hold, eight frames a block: each block's
+// frames are weighted sums of its inputs and of the two outputs before it, in two vectors of
+// four frames. Only the block's last two outputs carry into the next, so a block waits on the
+// one before by a multiply and three adds. `y1` and `y2` are the last two outputs, carried from
+// quantum to quantum.
+WIDE_RENDER_LOOP
+void filterSteady(const BiquadBlockResponse& r, const double* in, double& y1, double& y2,
                   float* out)
 {
-    alignas(16) double forward[frames];
-    for (int i = 0; i < frames; ++i)
-        forward[i] = feedForward(c, in + i);
-    std::array<double, step> onY1, onY2;
-    onY1.fill(-c.a1);
-    onY2.fill(-c.a2);
-    for (int i = 0; i < frames; i += step)
-        finishStep(stepResponse(forward + i, onY1.data(), onY2.data()), y1, y2, out + i);
+    using Block = BiquadBlockResponse;
+    static_assert(frames % Block::frames == 0 && Block::frames == 2 * Block::lanes);
+    double last = y1, beforeLast = y2;  // kept in registers while the blocks run
+    for (int i = 0; i < frames; i += Block::frames) {
+        const double* x = in + i;  // from two frames before the block
+        // Each sum over the inputs in two halves (even and odd columns), so that a block's sum
+        // waits on half as many adds and more blocks are in flight at once.
+        FourDoubles weight, early[2], late[2];
+#pragma GCC unroll 16
+        for (int m = 0; m < Block::inputs; ++m) {
+            std::memcpy(&weight, r.late[m], sizeof weight);
+            late[m % 2] = m < 2 ? weight * x[m] : late[m % 2] + weight * x[m];
+            if (m >= Block::earlyInputs)
+                continue;
+            std::memcpy(&weight, r.early[m], sizeof weight);
+            early[m % 2] = m < 2 ? weight * x[m] : early[m % 2] + weight * x[m];
+        }
+        FourDoubles onY1, onY2, leftOnY1, leftOnY2;
+        std::memcpy(&onY1, r.early[Block::earlyInputs], sizeof onY1);
+        std::memcpy(&onY2, r.early[Block::earlyInputs + 1], sizeof onY2);
+        const FourDoubles earlyFrames = (early[0] + early[1]) + (onY1 * last + onY2 * beforeLast);
+        std::memcpy(&onY1, r.late[Block::inputs], sizeof onY1);
+        std::memcpy(&onY2, r.late[Block::inputs + 1], sizeof onY2);
+        std::memcpy(&leftOnY1, r.late[Block::inputs + 2], sizeof leftOnY1);
+        std::memcpy(&leftOnY2, r.late[Block::inputs + 3], sizeof leftOnY2);
+        const FourDoubles lateFrames = (late[0] + late[1]) + (leftOnY1 * last + leftOnY2 * beforeLast)
+            + (onY1 * last + onY2 * beforeLast);
+        beforeLast = lateFrames[2];
+        last = lateFrames[3];
+        const EightFloats samples = __builtin_shufflevector(__builtin_convertvector(earlyFrames, FourFloats),
+                                                            __builtin_convertvector(lateFrames, FourFloats),
+                                                            0, 1, 2, 3, 4, 5, 6, 7);
+        std::memcpy(out + i, &samples, sizeof samples);
+    }
+    y1 = last;
+    y2 = beforeLast;
 }
 
 // A param's value at every frame of the quantum, through `f` (called once when the param is
@@ -369,6 +438,10 @@ bool BiquadFilterNode::finished(const RenderQuantum& quantum) const
 
 void BiquadFilterNode::process(const RenderQuantum& quantum)
 {
+    // A steady filter reads its block response first once its inputs are mixed: it is asked
+    // for now, to arrive while they render.
+    for (std::size_t at = 0; at < sizeof steady_; at += 64)
+        __builtin_prefetch(reinterpret_cast<const char*>(&steady_) + at);
     float* io = output();
     const bool sounding = mixInputs(quantum, io);
     const AudioParam::Block frequency = frequency_.render(quantum);
@@ -393,7 +466,7 @@ void BiquadFilterNode::process(const RenderQuantum& quantum)
         // Worked out again only when the type, frequency or Q has changed.
         if (frequency.first != steadyFrequency_ || q.first != steadyQ_ || renderType_ != steadyType_) {
             const double hz = std::clamp<double>(frequency.first, 0.0, quantum.sampleRate / 2.0);
-            steady_ = biquadCoefficients(renderType_, hz, q.first, quantum.sampleRate);
+            steady_ = blockResponse(biquadCoefficients(renderType_, hz, q.first, quantum.sampleRate));
             steadyFrequency_ = frequency.first;
             steadyQ_ = q.first;
             steadyType_ = renderType_;

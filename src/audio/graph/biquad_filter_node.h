@@ -21,6 +21,22 @@ struct BiquadCoefficients {
     double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
 };
 
+// How a block of eight frames comes out of a filter whose coefficients hold: every frame is a
+// weighted sum of the block's inputs, the two inputs before it and the two outputs before it.
+// The weights of frames 0 to 3 (early) and 4 to 7 (late) are kept as columns of four: one for
+// each input from two frames before the block (early frames leave out the inputs after them),
+// then one for the output just before the block and one for the output before that; the late
+// frames, which carry into the next block, have the two again for what those leave over of the
+// exact weights.
+struct alignas(32) BiquadBlockResponse {
+    static constexpr int frames = 8;
+    static constexpr int lanes = 4;
+    static constexpr int inputs = frames + 2;
+    static constexpr int earlyInputs = lanes + 2;
+    double early[earlyInputs + 2][lanes];
+    double late[inputs + 4][lanes];
+};
+
 // The W3C coefficients for a cut-off or centre `frequency` in Hz and `q`. Any thread.
 BiquadCoefficients biquadCoefficients(BiquadFilterType type, double frequency, double q,
                                       double sampleRate);
@@ -48,8 +64,8 @@ private:
     // Render side.
     BiquadFilterType renderType_ = BiquadFilterType::lowpass;
     double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;
-    // The coefficients of the last quantum whose frequency and Q held, and what they are for.
-    BiquadCoefficients steady_{};
+    // The block response of the last quantum whose frequency and Q held, and what it is for.
+    BiquadBlockResponse steady_{};
     float steadyFrequency_ = std::numeric_limits<float>::quiet_NaN();
     float steadyQ_ = std::numeric_limits<float>::quiet_NaN();
     BiquadFilterType steadyType_ = BiquadFilterType::lowpass;

@@ -162,14 +162,14 @@ std::vector<float> paramValues(Automation automate, std::size_t frames)
     return context.render(frames);
 }
 
-struct MovingFilterCase {
+struct FilterParamsCase {
     const char* name;
     BiquadFilterType type;
     Automation frequency;
     Automation q;
 };
 
-void PrintTo(const MovingFilterCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FilterParamsCase& c, std::ostream* os) { *os << c.name; }
 
 // Noise through a biquad into the destination.
 struct NoiseThroughBiquad {
@@ -213,13 +213,15 @@ double ratioToWrittenFormulas(std::span<const float> in, std::span<const float> 
     return 10.0 * std::log10(signal / std::max(error, 1e-300));
 }
 
-class BiquadMovingParams : public testing::TestWithParam<MovingFilterCase> {};
+class BiquadParams : public testing::TestWithParam<FilterParamsCase> {};
 
-// While frequency or Q moves, every frame's output is the written formulas' for that frame's
-// values, carried through the filter's state from frame to frame.
-TEST_P(BiquadMovingParams, EveryFrameFollowsTheWrittenFormulas)
+// Whether frequency and Q hold or move, every frame's output is the written formulas' for that
+// frame's values, carried through the filter's state from frame to frame. (Held settings run
+// eight frames a block, from weights worked out once; a cut-off near 0 Hz with a high Q,
+// which rings for seconds, is where those weights need the most precision.)
+TEST_P(BiquadParams, EveryFrameFollowsTheWrittenFormulas)
 {
-    const MovingFilterCase& c = GetParam();
+    const FilterParamsCase& c = GetParam();
     constexpr std::size_t frames = 24000;
     NoiseThroughBiquad graph(frames);
     graph.filter->setType(c.type);
@@ -266,21 +268,21 @@ TEST(Biquad, AMovingFilterFollowsEveryNewQAndType)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BiquadMovingParams,
+    Cases, BiquadParams,
     testing::Values(
-        MovingFilterCase{"a pluck's lowpass closing exponentially", BiquadFilterType::lowpass,
+        FilterParamsCase{"a pluck's lowpass closing exponentially", BiquadFilterType::lowpass,
                          [](AudioParam& p) {
                              p.setValueAtTime(16000.0f, 0.0);
                              p.exponentialRampToValueAtTime(60.0f, 0.5);
                          },
                          [](AudioParam& p) { p.setValue(2.0f); }},
-        MovingFilterCase{"a highpass whose Q in decibels rises", BiquadFilterType::highpass,
+        FilterParamsCase{"a highpass whose Q in decibels rises", BiquadFilterType::highpass,
                          [](AudioParam& p) { p.setValue(3000.0f); },
                          [](AudioParam& p) {
                              p.setValueAtTime(-3.0f, 0.0);
                              p.linearRampToValueAtTime(15.0f, 0.5);
                          }},
-        MovingFilterCase{"a bandpass with both moving", BiquadFilterType::bandpass,
+        FilterParamsCase{"a bandpass with both moving", BiquadFilterType::bandpass,
                          [](AudioParam& p) {
                              p.setValueAtTime(200.0f, 0.0);
                              p.exponentialRampToValueAtTime(8000.0f, 0.5);
@@ -289,13 +291,13 @@ INSTANTIATE_TEST_SUITE_P(
                              p.setValueAtTime(0.3f, 0.0);
                              p.exponentialRampToValueAtTime(20.0f, 0.5);
                          }},
-        MovingFilterCase{"a lowpass from Nyquist to 0 Hz", BiquadFilterType::lowpass,
+        FilterParamsCase{"a lowpass from Nyquist to 0 Hz", BiquadFilterType::lowpass,
                          [](AudioParam& p) {
                              p.setValueAtTime(24000.0f, 0.0);
                              p.linearRampToValueAtTime(0.0f, 0.4);
                          },
                          [](AudioParam& p) { p.setValue(6.0f); }},
-        MovingFilterCase{"a highpass from 0 Hz up to Nyquist, Q moving", BiquadFilterType::highpass,
+        FilterParamsCase{"a highpass from 0 Hz up to Nyquist, Q moving", BiquadFilterType::highpass,
                          [](AudioParam& p) {
                              p.setValueAtTime(0.0f, 0.0);
                              p.linearRampToValueAtTime(24000.0f, 0.3);
@@ -304,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                              p.setValueAtTime(12.0f, 0.0);
                              p.linearRampToValueAtTime(-6.0f, 0.5);
                          }},
-        MovingFilterCase{"a lowpass whose cut-off jumps between frames of a quantum",
+        FilterParamsCase{"a lowpass whose cut-off jumps between frames of a quantum",
                          BiquadFilterType::lowpass,
                          [](AudioParam& p) {
                              for (int k = 0; k < 200; ++k)
@@ -314,7 +316,33 @@ INSTANTIATE_TEST_SUITE_P(
                              p.setValueAtTime(0.0f, 0.0);
                              p.linearRampToValueAtTime(10.0f, 0.1);
                          }},
-        MovingFilterCase{"a bandpass whose Q falls through 0", BiquadFilterType::bandpass,
+        FilterParamsCase{"a lowpass held at 20 Hz, Q 40 dB", BiquadFilterType::lowpass,
+                         [](AudioParam& p) { p.setValue(20.0f); },
+                         [](AudioParam& p) { p.setValue(40.0f); }},
+        FilterParamsCase{"a lowpass held at 2 Hz, Q 30 dB", BiquadFilterType::lowpass,
+                         [](AudioParam& p) { p.setValue(2.0f); },
+                         [](AudioParam& p) { p.setValue(30.0f); }},
+        FilterParamsCase{"a highpass held at 3000 Hz, Q 12 dB", BiquadFilterType::highpass,
+                         [](AudioParam& p) { p.setValue(3000.0f); },
+                         [](AudioParam& p) { p.setValue(12.0f); }},
+        FilterParamsCase{"a bandpass held at 100 Hz, Q 1000", BiquadFilterType::bandpass,
+                         [](AudioParam& p) { p.setValue(100.0f); },
+                         [](AudioParam& p) { p.setValue(1000.0f); }},
+        FilterParamsCase{"a lowpass held at Nyquist", BiquadFilterType::lowpass,
+                         [](AudioParam& p) { p.setValue(24000.0f); },
+                         [](AudioParam& p) { p.setValue(3.0f); }},
+        FilterParamsCase{"a lowpass held a while at each of several settings",
+                         BiquadFilterType::lowpass,
+                         [](AudioParam& p) {
+                             for (int k = 0; k < 12; ++k)
+                                 p.setValueAtTime(k % 3 == 0 ? 20.0f : k % 3 == 1 ? 8000.0f : 700.0f,
+                                                  k * 1000 / rate);
+                         },
+                         [](AudioParam& p) {
+                             for (int k = 0; k < 5; ++k)
+                                 p.setValueAtTime(k % 2 == 0 ? 20.0f : -3.0f, k * 2560 / rate);
+                         }},
+        FilterParamsCase{"a bandpass whose Q falls through 0", BiquadFilterType::bandpass,
                          [](AudioParam& p) { p.setValue(1000.0f); },
                          [](AudioParam& p) {
                              p.setValueAtTime(4.0f, 0.0);
