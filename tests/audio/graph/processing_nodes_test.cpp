@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <numbers>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -265,6 +266,31 @@ TEST(Biquad, AMovingFilterFollowsEveryNewQAndType)
     EXPECT_GT(ratioToWrittenFormulas(graph.noise->getChannelData(), out, type,
                                      paramValues(sweep, frames), q),
               130.0);
+}
+
+// A held filter that rings for seconds (a cut-off of 1 Hz, Q 30 dB) stays with the recursion on
+// its own coefficients over 20 s of noise, to the precision of the float samples: weights of
+// the block form rounded carelessly would move its poles and drift from it.
+TEST(Biquad, AHeldFilterThatRingsLongStaysWithItsRecursion)
+{
+    constexpr std::size_t frames = 20 * 48000;
+    NoiseThroughBiquad graph(frames);
+    graph.filter->frequency().setValue(1.0f);
+    graph.filter->Q().setValue(30.0f);
+    const std::vector<float> out = graph.context.render(frames);
+
+    const BiquadCoefficients k = biquadCoefficients(BiquadFilterType::lowpass, 1.0, 30.0, rate);
+    const std::span<const float> in = graph.noise->getChannelData();
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    double signal = 0.0, error = 0.0;
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double y = k.b0 * in[i] + k.b1 * x1 + k.b2 * x2 - k.a1 * y1 - k.a2 * y2;
+        x2 = std::exchange(x1, in[i]);
+        y2 = std::exchange(y1, y);
+        signal += y * y;
+        error += (y - out[i]) * (y - out[i]);
+    }
+    EXPECT_GT(10.0 * std::log10(signal / error), 145.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
