@@ -110,7 +110,14 @@ const float* AudioNode::sum(Connection* inputs, const RenderQuantum& quantum, fl
     const int mark = scratch.mark();
     int kept = mark;
     const float* first = nullptr;
+    __builtin_prefetch(inputs->nextInput);
     for (Connection* input = inputs; input != nullptr; input = input->nextInput) {
+        // A bus's inputs lie all over memory: while one renders, ask for the next one's node
+        // (its connection was asked for a step ago) and the connection after it.
+        if (const Connection* next = input->nextInput) {
+            __builtin_prefetch(next->source);
+            __builtin_prefetch(next->nextInput);
+        }
         const float* samples = input->source->pull(quantum);
         if (samples == nullptr) {
             scratch.release(kept);
