@@ -11,9 +11,9 @@ using EightFloats = float __attribute__((vector_size(8 * sizeof(float))));
 using FourInts = int __attribute__((vector_size(4 * sizeof(int))));
 using EightInts = int __attribute__((vector_size(8 * sizeof(int))));
 
-// Writes the lanes to consecutive samples, wherever they lie. (Vectors wider than 16 bytes are
-// moved with std::memcpy instead: passing them by value is what the ABI of processors without
-// AVX cannot agree on.)
+// Writes the lanes to consecutive samples, wherever they lie. Vectors wider than 16 bytes go
+// through std::memcpy instead: passed by value to a function, they are not the same call with
+// and without AVX.
 template <typename Lanes>
 inline void storeLanes(float* at, Lanes lanes)
 {
