@@ -1,7 +1,21 @@
 #include "audio/graph/audio_buffer_source_node.h"
 
+#include "audio/graph/lanes.h"
+
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// `count` samples, each `fraction` of the way from one buffer sample to the next.
+WIDE_RENDER_LOOP
+void readBetween(const float* from, float fraction, float* out, int count)
+{
+    for (int k = 0; k < count; ++k)
+        out[k] = from[k] + fraction * (from[k + 1] - from[k]);
+}
+
+}  // namespace
 
 AudioBufferSourceNode::AudioBufferSourceNode(AudioGraph& graph) : AudioScheduledSourceNode(graph) {}
 
@@ -73,8 +87,7 @@ void AudioBufferSourceNode::process(const RenderQuantum& quantum)
             std::copy_n(from, count, out + begin);
         } else {
             const int inside = count - (first + count == length_ ? 1 : 0);  // the last has no right neighbour
-            for (int k = 0; k < inside; ++k)
-                out[begin + k] = from[k] + fraction * (from[k + 1] - from[k]);
+            readBetween(from, fraction, out + begin, inside);
             if (inside < count)
                 out[begin + inside] = from[inside] * (1.0f - fraction);
         }
