@@ -443,15 +443,13 @@ void BiquadFilterNode::process(const RenderQuantum& quantum)
     for (std::size_t at = 0; at < sizeof steady_; at += 64)
         __builtin_prefetch(reinterpret_cast<const char*>(&steady_) + at);
     float* io = output();
-    const bool sounding = mixInputs(quantum, io);
+    const float* input = sumInputs(quantum, io);  // where it lies, or mixed into io
+    const bool sounding = input != nullptr;
     const AudioParam::Block frequency = frequency_.render(quantum);
     const AudioParam::Block q = q_.render(quantum);
-    if (!sounding) {
-        if (quiet_) {
-            setOutputSilent(true);
-            return;
-        }
-        std::fill(io, io + frames, 0.0f);
+    if (!sounding && quiet_) {
+        setOutputSilent(true);
+        return;
     }
 
     // The input after the two frames before it, so that every frame's feed-forward sum reads
@@ -459,7 +457,10 @@ void BiquadFilterNode::process(const RenderQuantum& quantum)
     alignas(16) double in[frames + 2];
     in[0] = x2_;
     in[1] = x1_;
-    std::copy(io, io + frames, in + 2);
+    if (sounding)
+        std::copy(input, input + frames, in + 2);
+    else
+        std::fill(in + 2, in + frames + 2, 0.0);
     x2_ = in[frames];
     x1_ = in[frames + 1];
     if (frequency.constant && q.constant) {
