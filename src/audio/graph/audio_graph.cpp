@@ -1,5 +1,7 @@
 #include "audio/graph/audio_graph.h"
 
+#include "audio/graph/shared_block_responses.h"
+
 #include <algorithm>
 
 AudioDestinationNode::AudioDestinationNode(AudioGraph& graph) : AudioNode(graph) {}
@@ -10,7 +12,8 @@ void AudioDestinationNode::process(const RenderQuantum& quantum)
 }
 
 AudioGraph::AudioGraph(double sampleRate)
-    : sampleRate_(sampleRate), waves_(PeriodicWaveSet::forRate(sampleRate)), destination_(*this)
+    : sampleRate_(sampleRate), waves_(PeriodicWaveSet::forRate(sampleRate)), destination_(*this),
+      blockResponses_(std::make_unique<SharedBlockResponses>())
 {
 }
 
@@ -202,6 +205,7 @@ void AudioGraph::retire(AudioNode* node)
         *link = node->nextUnpulled_;
     }
     unlinkOutputs(node);
+    node->retiring();
     node->nextRetired_ = retiredNodes_.load(std::memory_order_relaxed);
     while (!retiredNodes_.compare_exchange_weak(node->nextRetired_, node,
                                                 std::memory_order_release,
@@ -215,6 +219,7 @@ void AudioGraph::renderQuantum(float* out)
     quantum.startFrame = renderedFrames_.load(std::memory_order_relaxed);
     quantum.index = quantumIndex_++;
     quantum.sampleRate = sampleRate_;
+    quantum.scratch = &scratch_;
 
     applyCommands(quantum);
     scratch_.release(0);  // what a node rendered unpulled last quantum held

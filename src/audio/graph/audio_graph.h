@@ -20,6 +20,8 @@
 #include <memory>
 #include <unordered_set>
 
+class SharedBlockResponses;
+
 // One change from the interface thread to the render side.
 struct GraphCommand {
     enum class Kind : std::uint8_t {
@@ -89,7 +91,8 @@ public:
 
     // Renders the next 128 frames into `out`.
     void renderQuantum(float* out);
-    ScratchBlocks& scratch() { return scratch_; }
+    // The block responses that steady biquads of the same settings share.
+    SharedBlockResponses& blockResponses() { return *blockResponses_; }
     // Puts forward a node that has rendered this quantum and may be retired after it.
     void nominateForRetirement(AudioNode* node)
     {
@@ -135,4 +138,5 @@ private:
     alignas(16) float carry_[RenderQuantum::frames]{};
     int carryOffset_ = RenderQuantum::frames;  // frames of carry_ already handed out
     ScratchBlocks scratch_;
+    std::unique_ptr<SharedBlockResponses> blockResponses_;
 };

@@ -60,16 +60,13 @@ const float* AudioNode::pull(const RenderQuantum& quantum)
         if (processing_)
             return nullptr;  // a cycle: the node feeds itself silence
         processing_ = true;
-        // Ask early for what the node reads first: its params (their values and the first
-        // automation events) and its first input, which may lie far apart in memory.
-        for (int i = 0; i < paramCount_; ++i) {
-            const auto* param = reinterpret_cast<const char*>(params_[i]);
-            __builtin_prefetch(param);
-            __builtin_prefetch(param + 64);
-            __builtin_prefetch(param + 128);
-        }
+        // Ask early for what the node reads first: its params (the first line of each, which
+        // is all a quantum reads unless an automation event falls in it) and its first input,
+        // which may lie far apart in memory.
+        for (int i = 0; i < paramCount_; ++i)
+            __builtin_prefetch(params_[i]);
         __builtin_prefetch(inputs_);
-        ScratchBlocks& scratch = graph_.scratch();
+        ScratchBlocks& scratch = *quantum.scratch;
         const int mark = scratch.mark();
         float* block = feedsOnePlace() ? scratch.take() : nullptr;
         rendered_ = block != nullptr ? block : output_;
@@ -89,7 +86,7 @@ bool AudioNode::mix(Connection* inputs, const RenderQuantum& quantum, float* out
 {
     if (inputs == nullptr)
         return false;
-    ScratchBlocks& scratch = inputs->source->graph_.scratch();
+    ScratchBlocks& scratch = *quantum.scratch;
     const int mark = scratch.mark();
     const float* samples = sum(inputs, quantum, out);
     if (samples != nullptr && samples != out)
@@ -106,7 +103,7 @@ const float* AudioNode::sum(Connection* inputs, const RenderQuantum& quantum, fl
         return nullptr;
     // The output blocks of inputs that are silent or have been added into `room` are free
     // again; the first sounding input's stays taken while it may be handed back in place.
-    ScratchBlocks& scratch = inputs->source->graph_.scratch();
+    ScratchBlocks& scratch = *quantum.scratch;
     const int mark = scratch.mark();
     int kept = mark;
     const float* first = nullptr;

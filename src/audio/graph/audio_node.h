@@ -67,6 +67,8 @@ protected:
     // True when the node makes no more sound of its own after `quantum`: a source that has
     // ended (or was never started), a filter whose tail has died away or that nothing pulls.
     virtual bool finished(const RenderQuantum&) const { return true; }
+    // Lets go of what the node holds on the render side, as it leaves the graph.
+    virtual void retiring() {}
 
     // Sums the inputs' outputs for the quantum into `out`; returns false (out untouched) when
     // every input is silent or there is none.

@@ -8,8 +8,8 @@
 #include <limits>
 
 AudioParam::AudioParam(AudioNode& owner, float defaultValue, float minValue, float maxValue)
-    : owner_(owner), default_(defaultValue), min_(minValue), max_(maxValue),
-      current_(defaultValue), timeline_(defaultValue)
+    : min_(minValue), max_(maxValue), current_(defaultValue), timeline_(defaultValue),
+      owner_(owner), default_(defaultValue)
 {
     owner.addParam(*this);
 }
@@ -78,7 +78,7 @@ AudioParam& AudioParam::cancelScheduledValues(double cancelTime)
 AudioParam::Block AudioParam::render(const RenderQuantum& quantum)
 {
     constexpr int frames = RenderQuantum::frames;
-    float* values = owner_.graph_.scratch().take();
+    float* values = quantum.scratch->take();
     if (values == nullptr)
         values = values_;
     bool constant = timeline_.render(quantum.startFrame, quantum.sampleRate, values, frames);

@@ -53,15 +53,16 @@ private:
     void schedule(const AutomationEvent& event);
     bool hasInputs() const { return inputs_ != nullptr; }
 
-    AudioNode& owner_;
-    const float default_;
+    // What every quantum reads, in the param's first cache line with the start of the
+    // timeline: a quantum that carries on with a curve reads nothing more.
+    Connection* inputs_ = nullptr;  // render side
     const float min_;
     const float max_;
     std::atomic<float> current_;
+    ParamTimeline timeline_;  // render side
 
-    // Render side state (the inputs beside the fields read first, in one cache line).
-    Connection* inputs_ = nullptr;
-    ParamTimeline timeline_;
+    AudioNode& owner_;
+    const float default_;
     // The values when the graph's scratch is all in use.
     alignas(64) float values_[RenderQuantum::frames]{};
 };

@@ -2,6 +2,7 @@
 
 #include "audio/graph/audio_graph.h"
 #include "audio/graph/lanes.h"
+#include "audio/graph/shared_block_responses.h"
 
 #include <algorithm>
 #include <array>
@@ -430,6 +431,19 @@ void BiquadFilterNode::receive(const NodeMessage& message, const RenderQuantum&)
         renderType_ = static_cast<BiquadFilterType>(static_cast<int>(message.first));
 }
 
+void BiquadFilterNode::retiring()
+{
+    releaseSteady();
+}
+
+void BiquadFilterNode::releaseSteady()
+{
+    if (steady_ != nullptr && steady_ != &ownSteady_)
+        graph_.blockResponses().release(steady_);
+    steady_ = nullptr;
+    steadyFrequency_ = std::numeric_limits<float>::quiet_NaN();
+}
+
 bool BiquadFilterNode::finished(const RenderQuantum& quantum) const
 {
     // Its ringing is heard only while something pulls it.
@@ -438,10 +452,6 @@ bool BiquadFilterNode::finished(const RenderQuantum& quantum) const
 
 void BiquadFilterNode::process(const RenderQuantum& quantum)
 {
-    // A steady filter reads its block response first once its inputs are mixed: it is asked
-    // for now, to arrive while they render.
-    for (std::size_t at = 0; at < sizeof steady_; at += 64)
-        __builtin_prefetch(reinterpret_cast<const char*>(&steady_) + at);
     float* io = output();
     const float* input = sumInputs(quantum, io);  // where it lies, or mixed into io
     const bool sounding = input != nullptr;
@@ -466,13 +476,22 @@ void BiquadFilterNode::process(const RenderQuantum& quantum)
     if (frequency.constant && q.constant) {
         // Worked out again only when the type, frequency or Q has changed.
         if (frequency.first != steadyFrequency_ || q.first != steadyQ_ || renderType_ != steadyType_) {
-            const double hz = std::clamp<double>(frequency.first, 0.0, quantum.sampleRate / 2.0);
-            steady_ = blockResponse(biquadCoefficients(renderType_, hz, q.first, quantum.sampleRate));
+            releaseSteady();
+            bool fresh = true;
+            BiquadBlockResponse* response =
+                graph_.blockResponses().acquire({renderType_, frequency.first, q.first}, fresh);
+            if (response == nullptr)
+                response = &ownSteady_;
+            if (fresh) {
+                const double hz = std::clamp<double>(frequency.first, 0.0, quantum.sampleRate / 2.0);
+                *response = blockResponse(biquadCoefficients(renderType_, hz, q.first, quantum.sampleRate));
+            }
+            steady_ = response;
             steadyFrequency_ = frequency.first;
             steadyQ_ = q.first;
             steadyType_ = renderType_;
         }
-        filterSteady(steady_, in, y1_, y2_, io);
+        filterSteady(*steady_, in, y1_, y2_, io);
     } else {
         FrameCoefficients coefficients;
         // A Q in decibels is converted by a power: done again only when Q or the type changes.

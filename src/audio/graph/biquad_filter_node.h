@@ -57,22 +57,30 @@ private:
     void process(const RenderQuantum& quantum) override;
     bool finished(const RenderQuantum& quantum) const override;
 
-    BiquadFilterType type_ = BiquadFilterType::lowpass;  // interface side
-    AudioParam frequency_;
-    AudioParam q_;
+    void retiring() override;
+    // Lets go of the shared response it reads, if any.
+    void releaseSteady();
 
-    // Render side.
+    BiquadFilterType type_ = BiquadFilterType::lowpass;  // interface side
+
+    // Render side, what every quantum reads first.
     BiquadFilterType renderType_ = BiquadFilterType::lowpass;
+    bool quiet_ = true;  // no input and the state has died away
     double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;
-    // The block response of the last quantum whose frequency and Q held, and what it is for.
-    BiquadBlockResponse steady_{};
+    // The block response of the last quantum whose frequency and Q held (shared with filters
+    // of the same settings, or ownSteady_ when the shared ones are all taken), and what it is
+    // for.
+    const BiquadBlockResponse* steady_ = nullptr;
     float steadyFrequency_ = std::numeric_limits<float>::quiet_NaN();
     float steadyQ_ = std::numeric_limits<float>::quiet_NaN();
     BiquadFilterType steadyType_ = BiquadFilterType::lowpass;
     // alpha over sin w0 for the last Q that held through a quantum whose frequency moved, and
     // what it is for.
-    double movingAlphaPerSine_ = 0.0;
-    float movingQ_ = std::numeric_limits<float>::quiet_NaN();
     BiquadFilterType movingType_ = BiquadFilterType::lowpass;
-    bool quiet_ = true;  // no input and the state has died away
+    float movingQ_ = std::numeric_limits<float>::quiet_NaN();
+    double movingAlphaPerSine_ = 0.0;
+
+    AudioParam frequency_;
+    AudioParam q_;
+    BiquadBlockResponse ownSteady_{};
 };

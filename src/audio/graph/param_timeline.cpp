@@ -240,18 +240,19 @@ void ParamTimeline::dropPast(double now)
 
 void ParamTimeline::continueCarried(float* out, int count)
 {
-    if (isRamp(events_[carry_.next].kind))
+    if (carriedRamp_)
         carry_.value = exponentialCurve(carry_.value, carry_.step, out, count);
     else
-        carry_.value = approach(carry_.value, events_[carry_.next - 1].value, carry_.step, out, count);
+        carry_.value = approach(carry_.value, carry_.target, carry_.step, out, count);
     carry_.frame += count;
+    carry_.frames -= count;
 }
 
 bool ParamTimeline::render(std::int64_t startFrame, double sampleRate, float* out, int count)
 {
     // A quantum that lies wholly within the curve the last one ended in carries on with it,
     // with no search through the events.
-    if (carry_.frame == startFrame && carry_.version == version_ && startFrame + count <= carry_.until) {
+    if (carry_.frame == startFrame && count <= carry_.frames) {
         continueCarried(out, count);
         return false;
     }
@@ -286,7 +287,14 @@ bool ParamTimeline::render(std::int64_t startFrame, double sampleRate, float* ou
         const int end = static_cast<int>(std::min<std::int64_t>(boundary - startFrame, count));
 
         // Within a segment each curve steps by a constant: added, multiplied, or decayed.
-        const bool carried = carry_.frame == frame && carry_.next == next && carry_.version == version_;
+        const bool carried = carry_.frame == frame && carriedNext_ == next;
+        const auto carry = [&](double value, double step, bool ramp, float target) {
+            carry_ = {frame, value, step,
+                      static_cast<std::int32_t>(std::min<std::int64_t>(boundary - frame, std::numeric_limits<std::int32_t>::max())),
+                      target};
+            carriedNext_ = static_cast<std::int8_t>(next);
+            carriedRamp_ = ramp;
+        };
         if (next < count_ && isRamp(events_[next].kind)) {
             const AutomationEvent& ramp = events_[next];
             const Origin& origin = origins_[next];
@@ -301,16 +309,16 @@ bool ParamTimeline::render(std::int64_t startFrame, double sampleRate, float* ou
                 std::fill(out + n, out + end, static_cast<float>(origin.value));
             } else {
                 if (!carried) {
-                    carry_ = {frame, boundary, next, version_, segmentValue(next, t),
-                              std::pow(ramp.value / origin.value, 1.0 / (length * sampleRate))};
+                    carry(segmentValue(next, t),
+                          std::pow(ramp.value / origin.value, 1.0 / (length * sampleRate)), true, 0.0f);
                 }
                 continueCarried(out + n, end - n);
             }
         } else if (next > 0 && events_[next - 1].kind == AutomationKind::setTarget
                    && events_[next - 1].timeConstant > 0.0) {
             if (!carried) {
-                carry_ = {frame, boundary, next, version_, segmentValue(next, t),
-                          std::exp(-1.0 / (events_[next - 1].timeConstant * sampleRate))};
+                carry(segmentValue(next, t), std::exp(-1.0 / (events_[next - 1].timeConstant * sampleRate)),
+                      false, events_[next - 1].value);
             }
             continueCarried(out + n, end - n);
         } else {

@@ -63,26 +63,29 @@ private:
     void removeAt(int index);
 
     // Where the last render left a multiplicative curve (an exponential ramp or a setTarget),
-    // so that the next quantum carries on without recomputing powers.
+    // so that the next quantum carries on without recomputing powers or reading the events.
     struct Carry {
-        std::int64_t frame = -1;  // the frame it continues at
-        std::int64_t until = -1;  // the first frame past the segment
-        int next = -1;            // the segment: index of the event after it
-        unsigned version = 0;     // the timeline it belongs to
+        std::int64_t frame = -1;  // the frame it continues at; -1 once the events change
         double value = 0.0;
         double step = 1.0;        // factor (ramp) or decay (setTarget) per frame
+        std::int32_t frames = 0;  // how many frames of the segment are left (at most)
+        float target = 0.0f;      // setTarget's target
     };
 
     // Writes the carried curve to `count` frames and moves the carry past them.
     void continueCarried(float* out, int count);
 
-    void changed() { ++version_; }
+    void changed() { carry_.frame = -1; }
 
-    int count_ = 0;
+    // What a quantum reads first, in 40 bytes: a quantum that carries on, or whose value is
+    // the intrinsic one, reads nothing else.
+    std::int16_t count_ = 0;
+    std::int8_t carriedNext_ = -1;  // the carried segment: index of the event after it
+    bool carriedRamp_ = false;      // the carried curve is an exponential ramp, not a setTarget
     float intrinsic_;
-    Origin base_{};  // origin of events_[0]
-    unsigned version_ = 0;
     Carry carry_{};
+
+    Origin base_{};  // origin of events_[0]
     std::array<AutomationEvent, capacity> events_{};
     std::array<Origin, capacity> origins_{};
 };

@@ -6,6 +6,7 @@
 
 #include "audio/graph/analyser.h"
 #include "audio/graph/compressor_curve.h"
+#include "audio/graph/shared_block_responses.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,101 @@ TEST(Biquad, AHeldFilterThatRingsLongStaysWithItsRecursion)
         error += (y - out[i]) * (y - out[i]);
     }
     EXPECT_GT(10.0 * std::log10(signal / error), 145.0);
+}
+
+// Filters of the same settings read one response; an entry nobody holds keeps its response for
+// the next filter of those settings until other settings need the room; with every entry
+// held, there is none to give.
+TEST(SharedBlockResponses, ShareBySettingsAndReuseWhatNobodyHolds)
+{
+    SharedBlockResponses shared;
+    using Settings = SharedBlockResponses::Settings;
+    bool fresh = false;
+    BiquadBlockResponse* first = shared.acquire({BiquadFilterType::bandpass, 3000.0f, 2.0f}, fresh);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(fresh);
+    EXPECT_EQ(shared.acquire({BiquadFilterType::bandpass, 3000.0f, 2.0f}, fresh), first);
+    EXPECT_FALSE(fresh);
+    EXPECT_NE(shared.acquire({BiquadFilterType::lowpass, 3000.0f, 2.0f}, fresh), first);
+    EXPECT_TRUE(fresh);
+
+    // The first settings let go by both holders: still there for the next filter.
+    shared.release(first);
+    shared.release(first);
+    EXPECT_EQ(shared.acquire({BiquadFilterType::bandpass, 3000.0f, 2.0f}, fresh), first);
+    EXPECT_FALSE(fresh);
+    shared.release(first);
+
+    // Other settings fill the room, taking the entry nobody holds last of all.
+    std::vector<BiquadBlockResponse*> held;
+    for (int i = 0; i < SharedBlockResponses::capacity - 1; ++i) {
+        held.push_back(shared.acquire(Settings{BiquadFilterType::highpass, 100.0f + i, 1.0f}, fresh));
+        ASSERT_NE(held.back(), nullptr);
+        EXPECT_TRUE(fresh);
+    }
+    EXPECT_EQ(held.back(), first);
+    EXPECT_EQ(shared.acquire({BiquadFilterType::bandpass, 3000.0f, 2.0f}, fresh), nullptr);
+    shared.release(held.front());
+    EXPECT_EQ(shared.acquire({BiquadFilterType::bandpass, 3000.0f, 2.0f}, fresh), held.front());
+    EXPECT_TRUE(fresh);
+}
+
+// More filters than the shared responses hold, some of the same settings, each follow their own
+// settings; after they retire, a second set, some with settings the first had, does too.
+TEST(Biquad, ManyFiltersAtOnceEachFollowTheirOwnSettings)
+{
+    constexpr std::size_t frames = 4 * RenderQuantum::frames;
+    constexpr int filters = SharedBlockResponses::capacity + 12;
+    OfflineAudioContext context(rate);
+    auto noise = context.createBuffer(frames, rate);
+    std::uint32_t state = 7;
+    for (float& sample : noise->getChannelData()) {
+        state = state * 1664525u + 1013904223u;
+        sample = static_cast<float>(state) / 4294967296.0f - 0.5f;
+    }
+    const BiquadFilterType types[] = {BiquadFilterType::lowpass, BiquadFilterType::highpass,
+                                      BiquadFilterType::bandpass};
+    for (int round = 0; round < 2; ++round) {
+        std::vector<FilterCase> settings;
+        for (int i = 0; i < filters; ++i) {
+            const int n = i % 4 == 3 ? i - 1 : i + round * filters / 2;  // every fourth repeats
+            settings.push_back({types[n % 3], 150.0 + 211.0 * n, 0.5 + n % 5});
+        }
+        {
+            auto source = context.createBufferSource();
+            source->setBuffer(noise);
+            for (const FilterCase& setting : settings) {
+                auto filter = context.createBiquadFilter();
+                filter->setType(setting.type);
+                filter->frequency().setValue(static_cast<float>(setting.cutoff));
+                filter->Q().setValue(static_cast<float>(setting.q));
+                source->connect(*filter).connect(context.destination());
+            }
+            source->start(context.currentTime());
+        }
+        const std::vector<float> out = context.render(frames);
+
+        std::vector<double> expected(frames, 0.0);
+        const std::span<const float> in = noise->getChannelData();
+        for (const FilterCase& setting : settings) {
+            const BiquadCoefficients k = writtenCoefficients(setting.type, setting.cutoff, setting.q);
+            double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+            for (std::size_t i = 0; i < frames; ++i) {
+                const double y = k.b0 * in[i] + k.b1 * x1 + k.b2 * x2 - k.a1 * y1 - k.a2 * y2;
+                x2 = std::exchange(x1, in[i]);
+                y2 = std::exchange(y1, y);
+                expected[i] += y;
+            }
+        }
+        double signal = 0.0, error = 0.0;
+        for (std::size_t i = 0; i < frames; ++i) {
+            signal += expected[i] * expected[i];
+            error += (expected[i] - out[i]) * (expected[i] - out[i]);
+        }
+        EXPECT_GT(10.0 * std::log10(signal / error), 120.0) << "round " << round;
+        context.render(48000);  // the filters ring out, go quiet and retire
+        EXPECT_EQ(context.liveNodeCount(), 0u) << "round " << round;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
