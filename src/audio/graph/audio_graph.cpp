@@ -166,6 +166,7 @@ void AudioGraph::link(Connection* connection)
     inputs = connection;
     connection->nextOutput = connection->source->outputs_;
     connection->source->outputs_ = connection;
+    connection->source->feedsOnePlace_ = connection->nextOutput == nullptr;
 }
 
 void AudioGraph::unlinkOutputs(AudioNode* node)
@@ -179,6 +180,7 @@ void AudioGraph::unlinkOutputs(AudioNode* node)
         c = next;
     }
     node->outputs_ = nullptr;
+    node->feedsOnePlace_ = false;
 }
 
 void AudioGraph::retireConnection(Connection* connection)

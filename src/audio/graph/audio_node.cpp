@@ -6,7 +6,10 @@
 
 #include <algorithm>
 
-AudioNode::AudioNode(AudioGraph& graph) : graph_(graph) {}
+AudioNode::AudioNode(AudioGraph& graph) : graph_(graph)
+{
+    rendered_ = output_.get();
+}
 
 AudioNode::~AudioNode() = default;
 
@@ -68,8 +71,8 @@ const float* AudioNode::pull(const RenderQuantum& quantum)
         __builtin_prefetch(inputs_);
         ScratchBlocks& scratch = *quantum.scratch;
         const int mark = scratch.mark();
-        float* block = feedsOnePlace() ? scratch.take() : nullptr;
-        rendered_ = block != nullptr ? block : output_;
+        float* block = feedsOnePlace_ ? scratch.take() : nullptr;
+        rendered_ = block != nullptr ? block : output_.get();
         process(quantum);
         // What the node's params and inputs took is free again; its output stays taken
         // until the place it feeds is done with it.

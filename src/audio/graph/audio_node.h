@@ -10,6 +10,7 @@
 #include "audio/graph/render_quantum.h"
 
 #include <cstdint>
+#include <memory>
 
 class AudioGraph;
 class AudioNode;
@@ -91,7 +92,6 @@ protected:
     AudioGraph& graph_;
 
 private:
-    bool rendersUnpulled_ = false;
     friend class AudioGraph;
     friend class AudioParam;
 
@@ -102,25 +102,27 @@ private:
     // Hands a new connection from this node to the render side.
     void postConnection(Connection* connection);
 
-    // Whether the output goes to one place only, which reads it once each quantum.
-    bool feedsOnePlace() const { return outputs_ != nullptr && outputs_->nextOutput == nullptr; }
-
-    // Render side state, what every quantum touches first.
+    // Render side state. What every quantum reads comes first, in the node's first two cache
+    // lines, which the fields of the node's own kind follow.
     std::uint64_t renderedQuantum_ = ~std::uint64_t{0};
     Connection* inputs_ = nullptr;
-    Connection* outputs_ = nullptr;
-    float* rendered_ = output_;  // this quantum's output
-    AudioNode* nextLive_ = nullptr;
+    float* rendered_ = nullptr;  // this quantum's output
     bool outputSilent_ = true;
-    bool processing_ = false;   // guards against cycles
-    bool released_ = false;     // the interface thread dropped its last handle
+    bool processing_ = false;     // guards against cycles
+    bool released_ = false;       // the interface thread dropped its last handle
+    bool feedsOnePlace_ = false;  // the output goes to one place, which reads it once a quantum
+    bool rendersUnpulled_ = false;
     std::uint8_t paramCount_ = 0;
-    AudioParam* params_[5]{};   // the node's params, for their inputs and retirement
+    AudioParam* params_[5]{};     // the node's params, for their inputs and retirement
+    Connection* outputs_ = nullptr;
+    AudioNode* nextLive_ = nullptr;
     AudioNode* previousLive_ = nullptr;
     AudioNode* nextUnpulled_ = nullptr;
     AudioNode* nextCandidate_ = nullptr;
     AudioNode* nextRetired_ = nullptr;
-    alignas(64) float output_[RenderQuantum::frames]{};
+    // The node's own output, for when it feeds several places or none. Apart from the node,
+    // so that the fields above and its own lie together.
+    const std::unique_ptr<float[]> output_ = std::make_unique<float[]>(RenderQuantum::frames);
 
     void addParam(AudioParam& param);
 };

@@ -190,9 +190,9 @@ double glideSine(double index, const float* hz, float rateScale, double size, fl
 }  // namespace
 
 OscillatorNode::OscillatorNode(AudioGraph& graph, const PeriodicWaveSet& waves)
-    : AudioScheduledSourceNode(graph), waves_(waves),
+    : AudioScheduledSourceNode(graph), waves_(waves), wave_(&waves.wave(OscillatorType::sine)),
       frequency_(*this, 440.0f, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max()),
-      detune_(*this, 0.0f, -maxDetune, maxDetune), wave_(&waves.wave(OscillatorType::sine))
+      detune_(*this, 0.0f, -maxDetune, maxDetune)
 {
 }
 
@@ -338,9 +338,9 @@ void OscillatorNode::turnSine(double index, double nextIndex, double step, float
     const double perPosition = fullTurn / wave_->size();
     if (step != sineStep_) {
         sineStep_ = step;
-        for (int lane = 0; lane < sineLanes; ++lane) {
-            laneCos_[lane] = std::cos(lane * step * perPosition);
-            laneSin_[lane] = std::sin(lane * step * perPosition);
+        for (int k = 0; k < laneTurns; ++k) {
+            laneTurnCos_[k] = std::cos((1 << k) * step * perPosition);
+            laneTurnSin_[k] = std::sin((1 << k) * step * perPosition);
         }
         turnCos_ = static_cast<float>(std::cos(sineLanes * step * perPosition));
         turnSin_ = static_cast<float>(std::sin(sineLanes * step * perPosition));
@@ -364,13 +364,25 @@ void OscillatorNode::turnSine(double index, double nextIndex, double step, float
     } else {
         carriedTo_ = std::numeric_limits<double>::quiet_NaN();
     }
+    // Each lane starts a frame's angle on from the one before: the first lane's point turned by
+    // 1, 2, 4 and 8 frames' angles gives the second, the next two, the next four and the last
+    // eight.
+    double laneCos[sineLanes];
+    double laneSin[sineLanes];
+    laneCos[0] = c;
+    laneSin[0] = s;
+    for (int k = 0, done = 1; k < laneTurns; ++k, done *= 2)
+        for (int lane = 0; lane < done; ++lane) {
+            laneCos[done + lane] = laneCos[lane] * laneTurnCos_[k] - laneSin[lane] * laneTurnSin_[k];
+            laneSin[done + lane] = laneSin[lane] * laneTurnCos_[k] + laneCos[lane] * laneTurnSin_[k];
+        }
     // Two vectors of eight lanes each, so that each turn waits on the one before in its own
     // vector only.
     EightFloats re[2];
     EightFloats im[2];
     for (int lane = 0; lane < sineLanes; ++lane) {
-        re[lane / 8][lane % 8] = static_cast<float>(c * laneCos_[lane] - s * laneSin_[lane]);
-        im[lane / 8][lane % 8] = static_cast<float>(s * laneCos_[lane] + c * laneSin_[lane]);
+        re[lane / 8][lane % 8] = static_cast<float>(laneCos[lane]);
+        im[lane / 8][lane % 8] = static_cast<float>(laneSin[lane]);
     }
     const EightFloats turnCos = EightFloats{} + turnCos_;
     const EightFloats turnSin = EightFloats{} + turnSin_;

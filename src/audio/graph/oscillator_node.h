@@ -35,8 +35,6 @@ private:
 
     const PeriodicWaveSet& waves_;
     OscillatorType type_ = OscillatorType::sine;  // interface side
-    AudioParam frequency_;
-    AudioParam detune_;
 
     // Render side.
     const PeriodicWave* wave_ = nullptr;
@@ -46,8 +44,10 @@ private:
     // turned sixteen frames at a time. Kept for the step they were worked out for.
     static constexpr int sineLanes = 16;
     double sineStep_ = std::numeric_limits<double>::quiet_NaN();
-    double laneCos_[sineLanes]{};
-    double laneSin_[sineLanes]{};
+    static constexpr int laneTurns = 4;
+    static_assert(1 << laneTurns == sineLanes);
+    double laneTurnCos_[laneTurns]{};    // turns by 1, 2, 4 and 8 frames' angles
+    double laneTurnSin_[laneTurns]{};
     float turnCos_ = 1.0f;
     float turnSin_ = 0.0f;
     // One quantum's turn at that step, and the point where the next quantum starts when the
@@ -58,4 +58,8 @@ private:
     double carriedCos_ = 1.0;
     double carriedSin_ = 0.0;
     int carriedQuanta_ = 0;
+
+    // After the state above, which every quantum reads, so that it shares lines with the node's.
+    AudioParam frequency_;
+    AudioParam detune_;
 };
