@@ -277,9 +277,8 @@ void filterSteady(const BiquadBlockResponse& r, const double* in, double& y1, do
             + (onY1 * last + onY2 * beforeLast);
         beforeLast = lateFrames[2];
         last = lateFrames[3];
-        const EightFloats samples = __builtin_shufflevector(__builtin_convertvector(earlyFrames, FourFloats),
-                                                            __builtin_convertvector(lateFrames, FourFloats),
-                                                            0, 1, 2, 3, 4, 5, 6, 7);
+        EightFloats samples;
+        narrowInto(samples, earlyFrames, lateFrames);
         std::memcpy(out + i, &samples, sizeof samples);
     }
     y1 = last;

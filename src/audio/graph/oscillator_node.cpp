@@ -168,9 +168,8 @@ double glideSine(double index, const float* hz, float rateScale, double size, fl
         std::memcpy(&late, turns + i + 4, sizeof late);
         early -= (early + wholeTurns) - wholeTurns;
         late -= (late + wholeTurns) - wholeTurns;
-        EightFloats x = __builtin_shufflevector(__builtin_convertvector(early, FourFloats),
-                                                __builtin_convertvector(late, FourFloats),
-                                                0, 1, 2, 3, 4, 5, 6, 7);  // within half a turn of 0
+        EightFloats x;
+        narrowInto(x, early, late);  // within half a turn of 0
         // Within a quarter turn of 0: sin 2πx = sin 2π(±½ - x).
         x = x > 0.25f ? 0.5f - x : x;
         x = x < -0.25f ? -0.5f - x : x;
@@ -338,9 +337,13 @@ void OscillatorNode::turnSine(double index, double nextIndex, double step, float
     const double perPosition = fullTurn / wave_->size();
     if (step != sineStep_) {
         sineStep_ = step;
-        for (int k = 0; k < laneTurns; ++k) {
-            laneTurnCos_[k] = std::cos((1 << k) * step * perPosition);
-            laneTurnSin_[k] = std::sin((1 << k) * step * perPosition);
+        for (int lane = 0; lane < 4; ++lane) {
+            firstLanesCos_[lane] = std::cos(lane * step * perPosition);
+            firstLanesSin_[lane] = std::sin(lane * step * perPosition);
+        }
+        for (int k = 0; k < 2; ++k) {
+            fourAndEightCos_[k] = std::cos(4 * (k + 1) * step * perPosition);
+            fourAndEightSin_[k] = std::sin(4 * (k + 1) * step * perPosition);
         }
         turnCos_ = static_cast<float>(std::cos(sineLanes * step * perPosition));
         turnSin_ = static_cast<float>(std::sin(sineLanes * step * perPosition));
@@ -364,36 +367,42 @@ void OscillatorNode::turnSine(double index, double nextIndex, double step, float
     } else {
         carriedTo_ = std::numeric_limits<double>::quiet_NaN();
     }
-    // Each lane starts a frame's angle on from the one before: the first lane's point turned by
-    // 1, 2, 4 and 8 frames' angles gives the second, the next two, the next four and the last
-    // eight.
-    double laneCos[sineLanes];
-    double laneSin[sineLanes];
-    laneCos[0] = c;
-    laneSin[0] = s;
-    for (int k = 0, done = 1; k < laneTurns; ++k, done *= 2)
-        for (int lane = 0; lane < done; ++lane) {
-            laneCos[done + lane] = laneCos[lane] * laneTurnCos_[k] - laneSin[lane] * laneTurnSin_[k];
-            laneSin[done + lane] = laneSin[lane] * laneTurnCos_[k] + laneCos[lane] * laneTurnSin_[k];
-        }
-    // Two vectors of eight lanes each, so that each turn waits on the one before in its own
-    // vector only.
-    EightFloats re[2];
-    EightFloats im[2];
-    for (int lane = 0; lane < sineLanes; ++lane) {
-        re[lane / 8][lane % 8] = static_cast<float>(laneCos[lane]);
-        im[lane / 8][lane % 8] = static_cast<float>(laneSin[lane]);
+    // Sixteen lanes, each a frame's angle on from the one before: the first four from the
+    // point turned by 0 to 3 frames' angles, the next four those turned by four frames', the
+    // last eight the first eight turned by eight frames'. Two vectors of eight lanes each, so
+    // that each turn waits on the one before in its own vector only.
+    FourDoubles firstCos, firstSin;
+    std::memcpy(&firstCos, firstLanesCos_, sizeof firstCos);
+    std::memcpy(&firstSin, firstLanesSin_, sizeof firstSin);
+    FourDoubles cos[4], sin[4];
+    cos[0] = c * firstCos - s * firstSin;
+    sin[0] = s * firstCos + c * firstSin;
+    cos[1] = cos[0] * fourAndEightCos_[0] - sin[0] * fourAndEightSin_[0];
+    sin[1] = sin[0] * fourAndEightCos_[0] + cos[0] * fourAndEightSin_[0];
+    for (int k = 2; k < 4; ++k) {
+        cos[k] = cos[k - 2] * fourAndEightCos_[1] - sin[k - 2] * fourAndEightSin_[1];
+        sin[k] = sin[k - 2] * fourAndEightCos_[1] + cos[k - 2] * fourAndEightSin_[1];
     }
+    EightFloats re0, re1, im0, im1;
+    narrowInto(re0, cos[0], cos[1]);
+    narrowInto(re1, cos[2], cos[3]);
+    narrowInto(im0, sin[0], sin[1]);
+    narrowInto(im1, sin[2], sin[3]);
     const EightFloats turnCos = EightFloats{} + turnCos_;
     const EightFloats turnSin = EightFloats{} + turnSin_;
     int i = 0;
-    for (; i + sineLanes <= count; i += sineLanes)
-        for (int half = 0; half < 2; ++half) {
-            std::memcpy(out + i + 8 * half, &im[half], sizeof im[half]);
-            const EightFloats turned = re[half] * turnCos - im[half] * turnSin;
-            im[half] = re[half] * turnSin + im[half] * turnCos;
-            re[half] = turned;
-        }
-    for (int lane = 0; i < count; ++i, ++lane)
-        out[i] = im[lane / 8][lane % 8];
+    for (; i + sineLanes <= count; i += sineLanes) {
+        std::memcpy(out + i, &im0, sizeof im0);
+        std::memcpy(out + i + 8, &im1, sizeof im1);
+        const EightFloats turned0 = re0 * turnCos - im0 * turnSin;
+        const EightFloats turned1 = re1 * turnCos - im1 * turnSin;
+        im0 = re0 * turnSin + im0 * turnCos;
+        im1 = re1 * turnSin + im1 * turnCos;
+        re0 = turned0;
+        re1 = turned1;
+    }
+    float rest[sineLanes];
+    std::memcpy(rest, &im0, sizeof im0);
+    std::memcpy(rest + 8, &im1, sizeof im1);
+    std::copy(rest, rest + (count - i), out + i);
 }

@@ -44,10 +44,10 @@ private:
     // turned sixteen frames at a time. Kept for the step they were worked out for.
     static constexpr int sineLanes = 16;
     double sineStep_ = std::numeric_limits<double>::quiet_NaN();
-    static constexpr int laneTurns = 4;
-    static_assert(1 << laneTurns == sineLanes);
-    double laneTurnCos_[laneTurns]{};    // turns by 1, 2, 4 and 8 frames' angles
-    double laneTurnSin_[laneTurns]{};
+    alignas(32) double firstLanesCos_[4]{};  // turns by 0 to 3 frames' angles
+    alignas(32) double firstLanesSin_[4]{};
+    double fourAndEightCos_[2]{};            // turns by 4 and 8 frames' angles
+    double fourAndEightSin_[2]{};
     float turnCos_ = 1.0f;
     float turnSin_ = 0.0f;
     // One quantum's turn at that step, and the point where the next quantum starts when the
