@@ -110,14 +110,55 @@ const float* AudioNode::sum(Connection* inputs, const RenderQuantum& quantum, fl
     const int mark = scratch.mark();
     int kept = mark;
     const float* first = nullptr;
-    __builtin_prefetch(inputs->nextInput);
-    for (Connection* input = inputs; input != nullptr; input = input->nextInput) {
-        // A bus's inputs lie all over memory: while one renders, ask for the next one's node
-        // (its connection was asked for a step ago) and the connection after it.
-        if (const Connection* next = input->nextInput) {
-            __builtin_prefetch(next->source);
-            __builtin_prefetch(next->nextInput);
+
+    // A bus's inputs lie all over memory, and each heads a chain that rendering follows one
+    // link after another: the input's node, that node's first input, the node behind it, and so
+    // on. While one input renders, the chains of the next few are asked for, each one link
+    // further per input rendered, so that each link is read only once it has had the time of a
+    // whole input's rendering to arrive. ahead[k] is the chain of the k-th input from the one
+    // rendering, followed lookahead - 1 - k links: a connection at even depths, a node at odd.
+    constexpr int lookahead = 6;
+    const void* ahead[lookahead];
+    const Connection* unstarted = nullptr;  // the first input whose chain is not started
+    auto moveOn = [&] {
+#pragma GCC unroll 8
+        for (int k = 0; k + 1 < lookahead; ++k) {
+            const void* link = ahead[k + 1];
+            if (link == nullptr) {
+            } else if ((lookahead - 2 - k) % 2 == 0) {
+                link = static_cast<const Connection*>(link)->source;
+            } else {
+                const auto* node = static_cast<const AudioNode*>(link);
+                for (int i = 0; i < node->paramCount_; ++i)
+                    __builtin_prefetch(node->params_[i]);
+                link = node->inputs_;
+            }
+            __builtin_prefetch(link);
+            ahead[k] = link;
         }
+        ahead[lookahead - 1] = unstarted;
+        if (unstarted != nullptr) {
+            unstarted = unstarted->nextInput;
+            __builtin_prefetch(unstarted);
+        }
+    };
+    // The first inputs render without: the chains of a bus that small fit in the cache, and
+    // following them ahead would cost more than it saves.
+    constexpr int fewInputs = 64;
+    int rendered = 0;
+    bool many = false;
+
+    for (Connection* input = inputs; input != nullptr; input = input->nextInput, ++rendered) {
+        if (rendered == fewInputs && input->nextInput != nullptr) {
+            // The next inputs' chains are started as if as many inputs had rendered before them.
+            many = true;
+            std::fill(ahead, ahead + lookahead, nullptr);
+            unstarted = input;
+            for (int k = 1; k < lookahead; ++k)
+                moveOn();
+        }
+        if (many)
+            moveOn();
         const float* samples = input->source->pull(quantum);
         if (samples == nullptr) {
             scratch.release(kept);

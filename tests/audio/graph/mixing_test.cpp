@@ -44,6 +44,45 @@ TEST(Mixing, EveryInputAddsUpWhereverItsOutputGoes)
         ASSERT_NEAR(rendered[i], i < 300 ? 0.41f : 0.81f, 1e-6f) << "frame " << i;
 }
 
+// A bus of hundreds of inputs, which follows the chains of its next inputs ahead while one
+// renders: chains of every depth, silent ones and one with a param input among them all add up.
+TEST(Mixing, ABusOfHundredsOfInputsAddsEveryOne)
+{
+    OfflineAudioContext context;
+    auto bus = gainOf(context, 1.0f);
+    bus->connect(context.destination());
+    double expected = 0.0;
+    for (int j = 0; j < 300; ++j) {
+        const float value = static_cast<float>(j % 7 + 1) / 1024.0f;
+        AudioNode* last = onesSource(context, 1.0).get();
+        switch (j % 5) {
+        case 0:  // a source straight into the bus
+            break;
+        case 1:  // a source that never starts
+            last = context.createOscillator().get();
+            break;
+        case 2:  // a chain three gains deep
+            last = &last->connect(*gainOf(context, 2.0f)).connect(*gainOf(context, 0.5f));
+            break;
+        case 3: {  // a gain of 0 whose param has a node's output added
+            auto modulated = gainOf(context, 0.0f);
+            onesSource(context, 1.0)->connect(modulated->gain());
+            last = &last->connect(*modulated);
+            break;
+        }
+        default:  // read from two places: the bus and a gain into the bus
+            last->connect(*gainOf(context, value)).connect(*bus);
+            expected += value;
+            break;
+        }
+        last->connect(*gainOf(context, value)).connect(*bus);
+        if (j % 5 != 1)
+            expected += value;
+    }
+    for (const float sample : context.render(512))
+        ASSERT_NEAR(sample, expected, 1e-5);
+}
+
 TEST(Mixing, AChainDeeperThanTheScratchRoomStillSounds)
 {
     OfflineAudioContext context;
