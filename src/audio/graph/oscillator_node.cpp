@@ -71,14 +71,25 @@ inline void eightPositions(double origin, double step, int first, EightInts& who
         0, 1, 2, 3, 4, 5, 6, 7);
 }
 
-// A table read between neighbours at eight positions.
-inline void readEight(const float* table, const EightInts& at, const EightInts& after,
-                      const EightFloats& fraction, EightFloats& out)
+// A table read between neighbours at eight positions. Each position's sample and the next are
+// loaded together, in four samples from the position on (the table's wrap keeps them in line),
+// and sorted into the samples at the positions and the samples after them by a few shuffles,
+// where loading the sixteen one by one would insert each into its place.
+inline void readEight(const float* table, const EightInts& at, const EightFloats& fraction,
+                      EightFloats& out)
 {
-    const EightFloats a = {table[at[0]], table[at[1]], table[at[2]], table[at[3]],
-                           table[at[4]], table[at[5]], table[at[6]], table[at[7]]};
-    const EightFloats b = {table[after[0]], table[after[1]], table[after[2]], table[after[3]],
-                           table[after[4]], table[after[5]], table[after[6]], table[after[7]]};
+    FourFloats from[8];
+    for (int frame = 0; frame < 8; ++frame)
+        std::memcpy(&from[frame], table + at[frame], sizeof from[frame]);
+    // Frames 0 and 4, 1 and 5, ... side by side; then pairs of frames interleaved.
+    const EightFloats frames04 = __builtin_shufflevector(from[0], from[4], 0, 1, 2, 3, 4, 5, 6, 7);
+    const EightFloats frames15 = __builtin_shufflevector(from[1], from[5], 0, 1, 2, 3, 4, 5, 6, 7);
+    const EightFloats frames26 = __builtin_shufflevector(from[2], from[6], 0, 1, 2, 3, 4, 5, 6, 7);
+    const EightFloats frames37 = __builtin_shufflevector(from[3], from[7], 0, 1, 2, 3, 4, 5, 6, 7);
+    const EightFloats frames0145 = __builtin_shufflevector(frames04, frames15, 0, 8, 1, 9, 4, 12, 5, 13);
+    const EightFloats frames2367 = __builtin_shufflevector(frames26, frames37, 0, 8, 1, 9, 4, 12, 5, 13);
+    const EightFloats a = __builtin_shufflevector(frames0145, frames2367, 0, 1, 8, 9, 4, 5, 12, 13);
+    const EightFloats b = __builtin_shufflevector(frames0145, frames2367, 2, 3, 10, 11, 6, 7, 14, 15);
     out = a + fraction * (b - a);
 }
 
@@ -99,12 +110,11 @@ void readSteadily(const PeriodicWave::Tables& tables, int mask, double origin, d
         EightFloats fraction;
         eightPositions(origin, step, i, whole, fraction);
         const EightInts at = whole & mask;
-        const EightInts after = (whole + 1) & mask;
         EightFloats samples;
-        readEight(more, at, after, fraction, samples);
+        readEight(more, at, fraction, samples);
         if (fewer != more) {
             EightFloats fewerSamples;
-            readEight(fewer, at, after, fraction, fewerSamples);
+            readEight(fewer, at, fraction, fewerSamples);
             samples = (1.0f - fewerWeight) * samples + fewerWeight * fewerSamples;
         }
         std::memcpy(out + i, &samples, sizeof samples);

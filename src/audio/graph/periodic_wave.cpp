@@ -71,7 +71,7 @@ PeriodicWave::PeriodicWave(OscillatorType type, double sampleRate)
         }
         previousTop = top;
         rangeStart_[range] = tables_.size();
-        tables_.resize(tables_.size() + size_);
+        tables_.resize(tables_.size() + size_ + wrap);
         float* table = &tables_[rangeStart_[range]];
         std::fill(spectrum.begin(), spectrum.end(), std::complex<float>{});
         // x[j] = sum of b[n] sin(2πnj/N): bin n holds -i b[n] / 2 for the unscaled inverse.
@@ -87,6 +87,7 @@ PeriodicWave::PeriodicWave(OscillatorType type, double sampleRate)
         }
         for (int j = 0; j < size_; ++j)
             table[j] *= normalisation;
+        std::copy(table, table + wrap, table + size_);
     }
     // A tone whose pitch range and the one above share a table reads it alone; so does every
     // pitch of the run of ranges that share it (range r begins a third of an octave below

@@ -31,6 +31,9 @@ public:
             return magnitude >= steadyFrom && magnitude < steadyBelow;
         }
     };
+    // Every table is followed by its first samples again, this many: four samples can be
+    // read in one go from any position.
+    static constexpr int wrap = 3;
     Tables tablesFor(float frequency) const;  // any thread
 
     int size() const { return size_; }
@@ -42,7 +45,9 @@ private:
     int rangeCount_;
     float lowestFundamental_;
     float rateScale_;
-    std::vector<float> tables_;            // the distinct tables, size_ samples each
+    // The distinct tables, each of size_ samples followed by its first `wrap` again, so that a
+    // read at any position finds the samples after it in line.
+    std::vector<float> tables_;
     std::vector<std::size_t> rangeStart_;  // where each range's table starts in tables_
     // For each range, the pitches over which its table is read alone (see Tables).
     std::vector<float> steadyFrom_;
