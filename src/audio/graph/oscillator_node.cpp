@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 
 std::optional<OscillatorType> oscillatorTypeFromName(std::string_view name)
 {
@@ -122,6 +123,41 @@ void readSteadily(const PeriodicWave::Tables& tables, int mask, double origin, d
     const WaveReader reader(tables, mask + 1);
     for (; i < count; ++i)
         out[i] = reader.read(origin + static_cast<double>(i) * step);
+}
+
+// Every frame's pitch: the frequency times the detune's factor (one for every frame, or each
+// frame's own), within Nyquist either way.
+template <typename Factor>
+[[gnu::always_inline]] inline void pitchesFrom(const AudioParam::Block& frequency, const Factor& factor,
+                                               float nyquist, float* __restrict hz)
+{
+    auto factorAt = [&](int i) {
+        if constexpr (std::is_pointer_v<Factor>)
+            return factor[i];
+        else
+            return factor;
+    };
+    auto within = [nyquist](float pitch) { return std::clamp(pitch, -nyquist, nyquist); };
+    if (frequency.constant) {
+        for (int i = 0; i < RenderQuantum::frames; ++i)
+            hz[i] = within(frequency.first * factorAt(i));
+    } else {
+        const float* __restrict values = frequency.values;
+        for (int i = 0; i < RenderQuantum::frames; ++i)
+            hz[i] = within(values[i] * factorAt(i));
+    }
+}
+
+WIDE_RENDER_LOOP
+void framePitches(const AudioParam::Block& frequency, float factor, float nyquist, float* hz)
+{
+    pitchesFrom(frequency, factor, nyquist, hz);
+}
+
+WIDE_RENDER_LOOP
+void framePitches(const AudioParam::Block& frequency, const float* factor, float nyquist, float* hz)
+{
+    pitchesFrom(frequency, factor, nyquist, hz);
 }
 
 // sin 2πx for x within a quarter turn of 0: the Taylor series to x^11, whose first term
@@ -265,21 +301,16 @@ void OscillatorNode::process(const RenderQuantum& quantum)
     } else {
         // Every frame's pitch first, in loops free of the phase that vectorise (the frames
         // outside the sounding ones too: they are never read).
-        alignas(16) float hz[frames];
-        if (frequency.constant)
-            std::fill(hz, hz + frames, frequency.first);
-        else
-            std::copy(frequency.values, frequency.values + frames, hz);
+        alignas(32) float hz[frames];
         if (!detune.constant) {
-            for (int i = begin; i < end; ++i)
-                hz[i] *= std::exp2(detune.values[i] / 1200.0f);
-        } else if (detune.first != 0.0f) {
-            const float factor = std::exp2(detune.first / 1200.0f);
-            for (float& pitch : hz)
-                pitch *= factor;
+            alignas(32) float factor[frames];
+            for (int i = 0; i < frames; ++i)
+                factor[i] = i >= begin && i < end ? std::exp2(detune.values[i] / 1200.0f) : 1.0f;
+            framePitches(frequency, factor, nyquist, hz);
+        } else {
+            const float factor = detune.first != 0.0f ? std::exp2(detune.first / 1200.0f) : 1.0f;
+            framePitches(frequency, factor, nyquist, hz);
         }
-        for (float& pitch : hz)
-            pitch = std::clamp(pitch, -nyquist, nyquist);
 
         // A sine glides by working out each frame's sine. A glide among the pitches that
         // read one table alone reads it straight. A phase that may fall starts whole tables up
