@@ -285,6 +285,14 @@ void filterSteady(const BiquadBlockResponse& r, const double* in, double& y1, do
     y2 = beforeLast;
 }
 
+// A quantum's input samples as doubles.
+WIDE_RENDER_LOOP
+void widen(const float* input, double* out)
+{
+    for (int i = 0; i < frames; ++i)
+        out[i] = input[i];
+}
+
 // A param's value at every frame of the quantum, through `f` (called once when the param is
 // constant).
 template <typename F>
@@ -467,7 +475,7 @@ void BiquadFilterNode::process(const RenderQuantum& quantum)
     in[0] = x2_;
     in[1] = x1_;
     if (sounding)
-        std::copy(input, input + frames, in + 2);
+        widen(input, in + 2);
     else
         std::fill(in + 2, in + frames + 2, 0.0);
     x2_ = in[frames];
