@@ -78,6 +78,15 @@ AudioParam& AudioParam::cancelScheduledValues(double cancelTime)
 AudioParam::Block AudioParam::render(const RenderQuantum& quantum)
 {
     constexpr int frames = RenderQuantum::frames;
+    const bool bounded = min_ > std::numeric_limits<float>::lowest()
+        || max_ < std::numeric_limits<float>::max();
+    if (inputs_ == nullptr && timeline_.empty()) {
+        // Nothing scheduled and nothing added: the value holds.
+        const float intrinsic = timeline_.intrinsicValue();
+        const float value = bounded ? std::clamp(intrinsic, min_, max_) : intrinsic;
+        current_.store(value, std::memory_order_relaxed);
+        return {true, value, nullptr};
+    }
     float* values = quantum.scratch->take();
     if (values == nullptr)
         values = values_;
@@ -93,8 +102,6 @@ AudioParam::Block AudioParam::render(const RenderQuantum& quantum)
             constant = false;
         }
     }
-    const bool bounded = min_ > std::numeric_limits<float>::lowest()
-        || max_ < std::numeric_limits<float>::max();
     if (bounded) {
         const int count = constant ? 1 : frames;
         for (int i = 0; i < count; ++i)
