@@ -238,24 +238,41 @@ void ParamTimeline::dropPast(double now)
     }
 }
 
-void ParamTimeline::continueCarried(float* out, int count)
+bool ParamTimeline::continueCarried(float* out, int count)
 {
-    if (carriedRamp_)
+    bool constant = false;
+    switch (carried_) {
+    case Carried::ramp:
         carry_.value = exponentialCurve(carry_.value, carry_.step, out, count);
-    else
+        break;
+    case Carried::approach:
         carry_.value = approach(carry_.value, carry_.target, carry_.step, out, count);
+        break;
+    case Carried::hold:
+        out[0] = static_cast<float>(carry_.value);
+        constant = true;
+        break;
+    }
     carry_.frame += count;
     carry_.frames -= count;
+    return constant;
+}
+
+void ParamTimeline::hold(std::int64_t fromFrame, float value, std::int64_t frames)
+{
+    carry_ = {fromFrame, value, 1.0,
+              static_cast<std::int32_t>(std::min<std::int64_t>(frames, std::numeric_limits<std::int32_t>::max())),
+              0.0f};
+    carriedNext_ = -1;
+    carried_ = Carried::hold;
 }
 
 bool ParamTimeline::render(std::int64_t startFrame, double sampleRate, float* out, int count)
 {
-    // A quantum that lies wholly within the curve the last one ended in carries on with it,
-    // with no search through the events.
-    if (carry_.frame == startFrame && count <= carry_.frames) {
-        continueCarried(out, count);
-        return false;
-    }
+    // A quantum that lies wholly within the curve or the hold the last one ended in carries on
+    // with it, with no search through the events.
+    if (carry_.frame == startFrame && count <= carry_.frames)
+        return continueCarried(out, count);
     if (count_ == 0) {
         out[0] = intrinsic_;
         return true;
@@ -264,12 +281,17 @@ bool ParamTimeline::render(std::int64_t startFrame, double sampleRate, float* ou
     dropPast(startTime);  // leaves one event at least
     const AutomationEvent& last = events_[count_ - 1];
     if (reached(last.time, startFrame, sampleRate) && last.kind != AutomationKind::setTarget) {
+        // Past every event: the last value holds until the events change.
         out[0] = last.value;
+        hold(startFrame + count, last.value, std::numeric_limits<std::int64_t>::max());
         return true;
     }
-    if (count_ == 1 && !reached(events_[0].time, startFrame + count - 1, sampleRate)
-        && !isRamp(events_[0].kind)) {
-        out[0] = static_cast<float>(segmentValue(0, startTime));
+    if (!reached(events_[0].time, startFrame + count - 1, sampleRate) && !isRamp(events_[0].kind)) {
+        // Before every event, which starts where it is set: the value holds until it.
+        const float value = static_cast<float>(segmentValue(0, startTime));
+        out[0] = value;
+        const std::int64_t next = startFrame + count;
+        hold(next, value, firstFrameAtOrAfter(events_[0].time, sampleRate, next) - next);
         return true;
     }
 
@@ -293,7 +315,7 @@ bool ParamTimeline::render(std::int64_t startFrame, double sampleRate, float* ou
                       static_cast<std::int32_t>(std::min<std::int64_t>(boundary - frame, std::numeric_limits<std::int32_t>::max())),
                       target};
             carriedNext_ = static_cast<std::int8_t>(next);
-            carriedRamp_ = ramp;
+            carried_ = ramp ? Carried::ramp : Carried::approach;
         };
         if (next < count_ && isRamp(events_[next].kind)) {
             const AutomationEvent& ramp = events_[next];

@@ -62,8 +62,9 @@ private:
     void dropPast(double now);
     void removeAt(int index);
 
-    // Where the last render left a multiplicative curve (an exponential ramp or a setTarget),
-    // so that the next quantum carries on without recomputing powers or reading the events.
+    // Where the last render left a multiplicative curve (an exponential ramp or a setTarget) or
+    // a value that holds, so that the next quantum carries on without recomputing powers or
+    // reading the events.
     struct Carry {
         std::int64_t frame = -1;  // the frame it continues at; -1 once the events change
         double value = 0.0;
@@ -72,8 +73,11 @@ private:
         float target = 0.0f;      // setTarget's target
     };
 
-    // Writes the carried curve to `count` frames and moves the carry past them.
-    void continueCarried(float* out, int count);
+    // Writes the carried curve or hold to `count` frames (only out[0] for a hold, which returns
+    // true) and moves the carry past them.
+    bool continueCarried(float* out, int count);
+    // Carries `value` as held for `frames` frames from `fromFrame`.
+    void hold(std::int64_t fromFrame, float value, std::int64_t frames);
 
     void changed() { carry_.frame = -1; }
 
@@ -81,7 +85,8 @@ private:
     // the intrinsic one, reads nothing else.
     std::int16_t count_ = 0;
     std::int8_t carriedNext_ = -1;  // the carried segment: index of the event after it
-    bool carriedRamp_ = false;      // the carried curve is an exponential ramp, not a setTarget
+    enum class Carried : std::uint8_t { ramp, approach, hold };
+    Carried carried_ = Carried::ramp;  // an exponential ramp, a setTarget, or a value that holds
     float intrinsic_;
     Carry carry_{};
 

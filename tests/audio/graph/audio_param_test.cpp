@@ -278,6 +278,27 @@ TEST(AudioParam, ANodeOutputAddsToTheParamValue)
     expectCurve(context.render(960), [](double t) { return t < 0.01 ? 0.5 : 0.75; });
 }
 
+// A value that holds, before the first event or after the last, carries on from quantum to
+// quantum until the events change: an event added while it holds takes effect at its time.
+TEST(AudioParam, AHeldValueGivesWayToAnEventAddedWhileItHolds)
+{
+    OfflineAudioContext context(rate);
+    GainProbe probe(context);
+    AudioParam& gain = probe.gain->gain();
+    gain.setValueAtTime(0.5f, 0.05);
+    gain.setValueAtTime(0.25f, 0.06);
+    std::vector<float> rendered = context.render(512);  // 1 holds before the events
+    gain.setValueAtTime(0.75f, 0.02);
+    const std::vector<float> past = context.render(3072);  // to 0.075 s: 0.25 holds after them
+    rendered.insert(rendered.end(), past.begin(), past.end());
+    gain.setValueAtTime(0.125f, 0.08);
+    const std::vector<float> last = context.render(1536);
+    rendered.insert(rendered.end(), last.begin(), last.end());
+    expectCurve(rendered, [](double t) {
+        return t < 0.02 ? 1.0 : t < 0.05 ? 0.75 : t < 0.06 ? 0.5 : t < 0.08 ? 0.25 : 0.125;
+    });
+}
+
 // The timeline drops events as rendering passes them, so a param automated for a long time
 // never runs out of room.
 TEST(AudioParam, LongAutomationKeepsWorkingAsEventsPass)
