@@ -55,6 +55,13 @@ std::int64_t firstFrameAtOrAfter(double time, double sampleRate, std::int64_t fr
     return static_cast<std::int64_t>(std::min(estimate, 9.0e18));
 }
 
+// A count of frames for the carry, which keeps at most 2^31 - 1 (half a day at 48 kHz; a longer
+// segment is simply looked up again then).
+std::int32_t carriedFrames(std::int64_t frames)
+{
+    return static_cast<std::int32_t>(std::min<std::int64_t>(frames, std::numeric_limits<std::int32_t>::max()));
+}
+
 // Writes value × factor^i to the `count` frames of `out`; returns the value for the frame
 // after them. Eight interleaved products, so that frames do not wait on each other, kept in
 // two vectors of four so that they multiply and narrow together.
@@ -260,9 +267,7 @@ bool ParamTimeline::continueCarried(float* out, int count)
 
 void ParamTimeline::hold(std::int64_t fromFrame, float value, std::int64_t frames)
 {
-    carry_ = {fromFrame, value, 1.0,
-              static_cast<std::int32_t>(std::min<std::int64_t>(frames, std::numeric_limits<std::int32_t>::max())),
-              0.0f};
+    carry_ = {fromFrame, value, 1.0, carriedFrames(frames), 0.0f};
     carriedNext_ = -1;
     carried_ = Carried::hold;
 }
@@ -311,9 +316,7 @@ bool ParamTimeline::render(std::int64_t startFrame, double sampleRate, float* ou
         // Within a segment each curve steps by a constant: added, multiplied, or decayed.
         const bool carried = carry_.frame == frame && carriedNext_ == next;
         const auto carry = [&](double value, double step, bool ramp, float target) {
-            carry_ = {frame, value, step,
-                      static_cast<std::int32_t>(std::min<std::int64_t>(boundary - frame, std::numeric_limits<std::int32_t>::max())),
-                      target};
+            carry_ = {frame, value, step, carriedFrames(boundary - frame), target};
             carriedNext_ = static_cast<std::int8_t>(next);
             carried_ = ramp ? Carried::ramp : Carried::approach;
         };
