@@ -124,10 +124,9 @@ const float* AudioNode::sum(Connection* inputs, const RenderQuantum& quantum, fl
 #pragma GCC unroll 8
         for (int k = 0; k + 1 < lookahead; ++k) {
             const void* link = ahead[k + 1];
-            if (link == nullptr) {
-            } else if ((lookahead - 2 - k) % 2 == 0) {
+            if (link != nullptr && (lookahead - 2 - k) % 2 == 0) {
                 link = static_cast<const Connection*>(link)->source;
-            } else {
+            } else if (link != nullptr) {
                 const auto* node = static_cast<const AudioNode*>(link);
                 for (int i = 0; i < node->paramCount_; ++i)
                     __builtin_prefetch(node->params_[i]);
