@@ -173,45 +173,44 @@ constexpr std::array<float, 6> quarterTurnSine = [] {
     return terms;
 }();
 
+// The turns of four frames whose pitches are hz[0..3], from `at`, the turns of the first; `at`
+// moves on to the turns after them. Each frame's turns past the first are the steps before
+// it, summed in the vector (one lane and then two apart), so that only the sum of all four waits
+// on the frames before.
+[[gnu::always_inline]] inline void fourTurns(const float* hz, float rateScale, double turnsPerPosition,
+                                             FourDoubles& at, FourDoubles& turns)
+{
+    FourFloats pitch;
+    std::memcpy(&pitch, hz, sizeof pitch);
+    const FourDoubles step = __builtin_convertvector(pitch * rateScale, FourDoubles) * turnsPerPosition;
+    const FourDoubles none{};
+    FourDoubles before = __builtin_shufflevector(none, step, 0, 4, 5, 6);
+    before += __builtin_shufflevector(none, before, 0, 4, 5, 6);
+    before += __builtin_shufflevector(none, before, 0, 1, 4, 5);
+    turns = at + before;
+    const FourDoubles all = before + step;
+    at += __builtin_shufflevector(all, all, 3, 3, 3, 3);
+}
+
 // A sine whose pitch moves, from `index` (a table position) at the first frame, stepping by
 // hz[i] × `rateScale` (in float, as every wave steps) after frame i; returns the position after
-// the last frame. The positions are summed first, four frames a step so that the sum waits on
-// itself once in four frames; then the sines are worked out eight frames at a time, where
-// reading the table would load twice a frame.
+// the last frame. Eight frames at a time, their turns and then their sines, where reading the
+// table would load twice a frame.
 WIDE_RENDER_LOOP
 double glideSine(double index, const float* hz, float rateScale, double size, float* out, int count)
 {
     constexpr int lanes = 8;
-    alignas(32) double turns[RenderQuantum::frames + lanes];
-    std::fill(turns + count, turns + count + lanes, 0.0);  // the lanes past the last frame
     // The table's size is a power of two, so counting in turns instead of positions rounds
     // nothing.
     const double turnsPerPosition = 1.0 / size;
-    auto turnsOf = [&](int frame) { return static_cast<double>(hz[frame] * rateScale) * turnsPerPosition; };
-    double at = index * turnsPerPosition;
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const double first = turnsOf(i);
-        const double two = first + turnsOf(i + 1);
-        const double three = two + turnsOf(i + 2);
-        turns[i] = at;
-        turns[i + 1] = at + first;
-        turns[i + 2] = at + two;
-        turns[i + 3] = at + three;
-        at += three + turnsOf(i + 3);
-    }
-    for (; i < count; ++i) {
-        turns[i] = at;
-        at += turnsOf(i);
-    }
-    for (i = 0; i < count; i += lanes) {
+    FourDoubles at = FourDoubles{} + index * turnsPerPosition;
+    auto eightSines = [&](const float* pitch, EightFloats& sines) {
+        FourDoubles early, late;
+        fourTurns(pitch, rateScale, turnsPerPosition, at, early);
+        fourTurns(pitch + 4, rateScale, turnsPerPosition, at, late);
         // Adding 1.5 × 2^52 and taking it away again rounds to the nearest whole turn (the
         // positions are never negative: a falling phase starts whole tables up).
         constexpr double wholeTurns = 6755399441055744.0;
-        FourDoubles early;
-        FourDoubles late;
-        std::memcpy(&early, turns + i, sizeof early);
-        std::memcpy(&late, turns + i + 4, sizeof late);
         early -= (early + wholeTurns) - wholeTurns;
         late -= (late + wholeTurns) - wholeTurns;
         EightFloats x;
@@ -223,13 +222,22 @@ double glideSine(double index, const float* hz, float rateScale, double size, fl
         EightFloats sum = EightFloats{} + quarterTurnSine[5];
         for (int k = 4; k >= 0; --k)
             sum = sum * xx + quarterTurnSine[k];
-        const EightFloats sines = x * sum;
-        if (i + lanes <= count)
-            std::memcpy(out + i, &sines, sizeof sines);
-        else
-            std::copy(&sines[0], &sines[0] + (count - i), out + i);
+        sines = x * sum;
+    };
+    int i = 0;
+    EightFloats sines;
+    for (; i + lanes <= count; i += lanes) {
+        eightSines(hz + i, sines);
+        std::memcpy(out + i, &sines, sizeof sines);
     }
-    return at * size;
+    if (i < count) {
+        // The last frames' pitches are followed by steps of nothing, which leave `at` as it is.
+        alignas(32) float pitches[lanes] = {};
+        std::copy(hz + i, hz + count, pitches);
+        eightSines(pitches, sines);
+        std::copy(&sines[0], &sines[0] + (count - i), out + i);
+    }
+    return at[0] * size;
 }
 
 }  // namespace
