@@ -8,7 +8,9 @@
 #include <limits>
 
 AudioParam::AudioParam(AudioNode& owner, float defaultValue, float minValue, float maxValue)
-    : min_(minValue), max_(maxValue), current_(defaultValue), timeline_(defaultValue),
+    : min_(minValue), max_(maxValue), current_(defaultValue),
+      bounded_(minValue > std::numeric_limits<float>::lowest() || maxValue < std::numeric_limits<float>::max()),
+      timeline_(defaultValue),
       owner_(owner), default_(defaultValue)
 {
     owner.addParam(*this);
@@ -75,18 +77,9 @@ AudioParam& AudioParam::cancelScheduledValues(double cancelTime)
     return *this;
 }
 
-AudioParam::Block AudioParam::render(const RenderQuantum& quantum)
+AudioParam::Block AudioParam::renderFrames(const RenderQuantum& quantum)
 {
     constexpr int frames = RenderQuantum::frames;
-    const bool bounded = min_ > std::numeric_limits<float>::lowest()
-        || max_ < std::numeric_limits<float>::max();
-    if (inputs_ == nullptr && timeline_.empty()) {
-        // Nothing scheduled and nothing added: the value holds.
-        const float intrinsic = timeline_.intrinsicValue();
-        const float value = bounded ? std::clamp(intrinsic, min_, max_) : intrinsic;
-        current_.store(value, std::memory_order_relaxed);
-        return {true, value, nullptr};
-    }
     float* values = quantum.scratch->take();
     if (values == nullptr)
         values = values_;
@@ -102,7 +95,7 @@ AudioParam::Block AudioParam::render(const RenderQuantum& quantum)
             constant = false;
         }
     }
-    if (bounded) {
+    if (bounded_) {
         const int count = constant ? 1 : frames;
         for (int i = 0; i < count; ++i)
             values[i] = std::clamp(values[i], min_, max_);

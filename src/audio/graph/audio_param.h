@@ -6,6 +6,7 @@
 #include "audio/graph/param_timeline.h"
 #include "audio/graph/render_quantum.h"
 
+#include <algorithm>
 #include <atomic>
 
 class AudioNode;
@@ -43,8 +44,19 @@ public:
         const float* values = nullptr;  // every frame's value when not constant
     };
     // Computes the quantum's values: the timeline plus the inputs, clamped to the nominal
-    // range. Render thread only (the owning node calls it once per quantum).
-    Block render(const RenderQuantum& quantum);
+    // range. Render thread only (the owning node calls it once per quantum). Most params hold a
+    // value through most quanta, which is answered here, where it is inlined into the node.
+    Block render(const RenderQuantum& quantum)
+    {
+        if (inputs_ == nullptr) {
+            if (timeline_.empty())
+                return holding(timeline_.intrinsicValue());
+            float value;
+            if (timeline_.continueHold(quantum.startFrame, RenderQuantum::frames, value))
+                return holding(value);
+        }
+        return renderFrames(quantum);
+    }
 
 private:
     friend class AudioGraph;
@@ -53,12 +65,24 @@ private:
     void schedule(const AutomationEvent& event);
     bool hasInputs() const { return inputs_ != nullptr; }
 
+    // A quantum through which the value holds: no frame is written.
+    Block holding(float value)
+    {
+        if (bounded_)
+            value = std::clamp(value, min_, max_);
+        current_.store(value, std::memory_order_relaxed);
+        return {true, value, nullptr};
+    }
+    // A quantum whose values may move: the timeline's frames plus the inputs.
+    Block renderFrames(const RenderQuantum& quantum);
+
     // What every quantum reads, in the param's first cache line with the start of the
     // timeline: a quantum that carries on with a curve reads nothing more.
     Connection* inputs_ = nullptr;  // render side
     const float min_;
     const float max_;
     std::atomic<float> current_;
+    const bool bounded_;  // whether the nominal range is narrower than every float
     ParamTimeline timeline_;  // render side
 
     AudioNode& owner_;

@@ -49,6 +49,19 @@ public:
     bool empty() const { return count_ == 0; }
     int eventCount() const { return count_; }
 
+    // When the last render left a value that holds over the `count` frames from `startFrame`:
+    // moves the hold past them and gives `value` the value. What render would write, without
+    // writing it.
+    bool continueHold(std::int64_t startFrame, int count, float& value)
+    {
+        if (carried_ != Carried::hold || carry_.frame != startFrame || count > carry_.frames)
+            return false;
+        value = static_cast<float>(carry_.value);
+        carry_.frame += count;
+        carry_.frames -= count;
+        return true;
+    }
+
 private:
     // Where the curve before an event comes from: a ramp's start point, or the value just
     // before a setTarget begins.
