@@ -79,7 +79,9 @@ const float* AudioNode::pull(const RenderQuantum& quantum)
         scratch.release(block != nullptr ? mark + 1 : mark);
         processing_ = false;
         renderedQuantum_ = quantum.index;
-        if (retirable(quantum))
+        // A node that has ended is silent; one that ends within this quantum still sounds in
+        // it, and is put forward by the next, where it is silent.
+        if (outputSilent_ && retirable(quantum))
             graph_.nominateForRetirement(this);
     }
     return outputSilent_ ? nullptr : rendered_;
