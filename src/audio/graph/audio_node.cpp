@@ -100,6 +100,20 @@ bool AudioNode::mix(Connection* inputs, const RenderQuantum& quantum, float* out
     return samples != nullptr;
 }
 
+const float* AudioNode::sumInputs(const RenderQuantum& quantum, float* room)
+{
+    // Most nodes have one input, whose samples need no sum.
+    if (inputs_ != nullptr && inputs_->nextInput == nullptr) {
+        ScratchBlocks& scratch = *quantum.scratch;
+        const int mark = scratch.mark();
+        const float* samples = inputs_->source->pull(quantum);
+        if (samples == nullptr)
+            scratch.release(mark);  // what the silent input rendered into is free again
+        return samples;
+    }
+    return sum(inputs_, quantum, room);
+}
+
 WIDE_RENDER_LOOP
 const float* AudioNode::sum(Connection* inputs, const RenderQuantum& quantum, float* room)
 {

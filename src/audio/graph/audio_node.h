@@ -76,7 +76,7 @@ protected:
     bool mixInputs(const RenderQuantum& quantum, float* out) { return mix(inputs_, quantum, out); }
     // The inputs' sum for the quantum without a copy where it can: the one sounding input's own
     // samples, or the sum of several written into `room`. Null when every input is silent.
-    const float* sumInputs(const RenderQuantum& quantum, float* room) { return sum(inputs_, quantum, room); }
+    const float* sumInputs(const RenderQuantum& quantum, float* room);
     bool hasInputs() const { return inputs_ != nullptr; }
 
     // This node's output for the quantum, rendering it on first use. Null when silent.
