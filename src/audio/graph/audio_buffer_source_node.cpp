@@ -59,7 +59,6 @@ bool AudioBufferSourceNode::finished(const RenderQuantum& quantum) const
 
 void AudioBufferSourceNode::process(const RenderQuantum& quantum)
 {
-    constexpr int frames = RenderQuantum::frames;
     int begin = 0;
     int end = 0;
     if (samples_ == nullptr || !soundingFrames(quantum, begin, end)) {
@@ -67,8 +66,7 @@ void AudioBufferSourceNode::process(const RenderQuantum& quantum)
         return;
     }
     float* out = output();
-    std::fill(out, out + begin, 0.0f);
-    std::fill(out + end, out + frames, 0.0f);
+    silenceOutside(out, begin, end);
 
     // The read position follows from the frame count, so nothing drifts.
     const double startPosition = startExtra() * step_ * quantum.sampleRate;

@@ -5,6 +5,7 @@
 
 #include "audio/graph/audio_node.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -28,6 +29,14 @@ protected:
     bool finished(const RenderQuantum& quantum) const override;
     // The frames [begin, end) of the quantum that sound; false when none does.
     bool soundingFrames(const RenderQuantum& quantum, int& begin, int& end) const;
+    // Silences the frames of `out` outside [begin, end), which are mostly none.
+    static void silenceOutside(float* out, int begin, int end)
+    {
+        if (begin > 0)
+            std::fill(out, out + begin, 0.0f);
+        if (end < RenderQuantum::frames)
+            std::fill(out + end, out + RenderQuantum::frames, 0.0f);
+    }
     // Called by a source that has run out by itself (a buffer played to its end).
     void markEnded() { ended_ = true; }
     // The extra start argument, once started.

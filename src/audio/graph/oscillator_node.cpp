@@ -284,8 +284,7 @@ void OscillatorNode::process(const RenderQuantum& quantum)
     const float rateScale = wave_->rateScale();
 
     float* out = output();
-    std::fill(out, out + begin, 0.0f);
-    std::fill(out + end, out + frames, 0.0f);
+    silenceOutside(out, begin, end);
     double index = readIndex_;
 
     if (frequency.constant && detune.constant) {
@@ -453,5 +452,6 @@ void OscillatorNode::turnSine(double index, double nextIndex, double step, float
     float rest[sineLanes];
     std::memcpy(rest, &im0, sizeof im0);
     std::memcpy(rest + 8, &im1, sizeof im1);
-    std::copy(rest, rest + (count - i), out + i);
+    if (i < count)
+        std::copy(rest, rest + (count - i), out + i);
 }
