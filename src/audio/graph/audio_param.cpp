@@ -84,17 +84,8 @@ AudioParam::Block AudioParam::renderFrames(const RenderQuantum& quantum)
     if (values == nullptr)
         values = values_;
     bool constant = timeline_.render(quantum.startFrame, quantum.sampleRate, values, frames);
-    if (inputs_ != nullptr) {
-        alignas(16) float inputMix[frames];
-        const bool any = AudioNode::mix(inputs_, quantum, inputMix);
-        if (any) {
-            if (constant)
-                std::fill(values + 1, values + frames, values[0]);
-            for (int i = 0; i < frames; ++i)
-                values[i] += inputMix[i];
-            constant = false;
-        }
-    }
+    if (inputs_ != nullptr && addInputs(quantum, constant, values))
+        constant = false;
     if (bounded_) {
         const int count = constant ? 1 : frames;
         for (int i = 0; i < count; ++i)
@@ -102,4 +93,17 @@ AudioParam::Block AudioParam::renderFrames(const RenderQuantum& quantum)
     }
     current_.store(constant ? values[0] : values[frames - 1], std::memory_order_relaxed);
     return {constant, values[0], values};
+}
+
+bool AudioParam::addInputs(const RenderQuantum& quantum, bool constant, float* values)
+{
+    constexpr int frames = RenderQuantum::frames;
+    alignas(16) float inputMix[frames];
+    if (!AudioNode::mix(inputs_, quantum, inputMix))
+        return false;
+    if (constant)
+        std::fill(values + 1, values + frames, values[0]);
+    for (int i = 0; i < frames; ++i)
+        values[i] += inputMix[i];
+    return true;
 }

@@ -75,6 +75,9 @@ private:
     }
     // A quantum whose values may move: the timeline's frames plus the inputs.
     Block renderFrames(const RenderQuantum& quantum);
+    // Adds the inputs' sum to `values` (only values[0] written when `constant`); false, leaving
+    // them as they are, when every input is silent.
+    bool addInputs(const RenderQuantum& quantum, bool constant, float* values);
 
     // What every quantum reads, in the param's first cache line with the start of the
     // timeline: a quantum that carries on with a curve reads nothing more.

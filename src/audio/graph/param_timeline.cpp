@@ -272,12 +272,8 @@ void ParamTimeline::hold(std::int64_t fromFrame, float value, std::int64_t frame
     carried_ = Carried::hold;
 }
 
-bool ParamTimeline::render(std::int64_t startFrame, double sampleRate, float* out, int count)
+bool ParamTimeline::renderEvents(std::int64_t startFrame, double sampleRate, float* out, int count)
 {
-    // A quantum that lies wholly within the curve or the hold the last one ended in carries on
-    // with it, with no search through the events.
-    if (carry_.frame == startFrame && count <= carry_.frames)
-        return continueCarried(out, count);
     if (count_ == 0) {
         out[0] = intrinsic_;
         return true;

@@ -44,7 +44,14 @@ public:
     // Writes the values of `count` frames from `startFrame` into `out` and drops events that
     // are past. Returns true when the value is constant over the frames: then only out[0] is
     // written.
-    bool render(std::int64_t startFrame, double sampleRate, float* out, int count);
+    bool render(std::int64_t startFrame, double sampleRate, float* out, int count)
+    {
+        // A quantum that lies wholly within the curve or the hold the last one ended in carries
+        // on with it, with no search through the events.
+        if (carry_.frame == startFrame && count <= carry_.frames)
+            return continueCarried(out, count);
+        return renderEvents(startFrame, sampleRate, out, count);
+    }
 
     bool empty() const { return count_ == 0; }
     int eventCount() const { return count_; }
@@ -70,6 +77,8 @@ private:
         double value = 0.0;
     };
 
+    // render() for a quantum worked out from the events.
+    bool renderEvents(std::int64_t startFrame, double sampleRate, float* out, int count);
     double segmentValue(int next, double t) const;
     void refreshOrigins();
     void dropPast(double now);
