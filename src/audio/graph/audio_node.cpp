@@ -60,6 +60,11 @@ void AudioNode::addParam(AudioParam& param)
 const float* AudioNode::pull(const RenderQuantum& quantum)
 {
     if (renderedQuantum_ != quantum.index) {
+        if (quantum.startFrame + RenderQuantum::frames <= silentUntil_) {
+            renderedQuantum_ = quantum.index;
+            outputSilent_ = true;
+            return nullptr;
+        }
         if (processing_)
             return nullptr;  // a cycle: the node feeds itself silence
         processing_ = true;

@@ -88,6 +88,10 @@ protected:
     // Whether the node rendered in `quantum` (something pulled it).
     bool renderedIn(const RenderQuantum& quantum) const { return renderedQuantum_ == quantum.index; }
     void setOutputSilent(bool silent) { outputSilent_ = silent; }
+    // Tells pull() that the output is silent before `frame` whatever happens, short of a
+    // message to the node (a source waiting for its start), so quanta before it need not
+    // render. 0 withdraws it.
+    void setSilentUntil(std::int64_t frame) { silentUntil_ = frame; }
 
     AudioGraph& graph_;
 
@@ -105,6 +109,7 @@ private:
     // Render side state. What every quantum reads comes first, in the node's first two cache
     // lines, which the fields of the node's own kind follow.
     std::uint64_t renderedQuantum_ = ~std::uint64_t{0};
+    std::int64_t silentUntil_ = 0;
     Connection* inputs_ = nullptr;
     float* rendered_ = nullptr;  // this quantum's output
     bool outputSilent_ = true;

@@ -36,6 +36,8 @@ void AudioScheduledSourceNode::receive(const NodeMessage& message, const RenderQ
     } else if (message.code == stopMessage) {
         stopFrame_ = std::max(frameAtTime(message.first, quantum.sampleRate), quantum.startFrame);
     }
+    // Until its start the source is silent, and rendering it can wait.
+    setSilentUntil(started_ && stopFrame_ > startFrame_ ? startFrame_ : 0);
 }
 
 bool AudioScheduledSourceNode::finished(const RenderQuantum& quantum) const
