@@ -106,6 +106,6 @@ void concurrentVoices(benchmark::State& state)
     state.counters["live_nodes"] = static_cast<double>(context.liveNodeCount());
 }
 
-BENCHMARK(concurrentVoices)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(concurrentVoices)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
