@@ -7,7 +7,7 @@
 #include "library/demo.h"
 #include "library/record_json.h"
 #include "rhythm/meter.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/controls/labelled_field.h"
 
-#include "app/shell/theme.h"
+#include "app/controls/theme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

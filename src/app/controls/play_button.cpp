@@ -1,6 +1,6 @@
 #include "app/controls/play_button.h"
 
-#include "app/shell/theme.h"
+#include "app/controls/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

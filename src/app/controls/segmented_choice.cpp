@@ -1,9 +1,7 @@
 #include "app/controls/segmented_choice.h"
 
+#include "app/controls/choice_button.h"
 #include "app/controls/flow_layout.h"
-#include "app/shell/theme.h"
-
-#include <QPushButton>
 
 SegmentedChoice::SegmentedChoice(std::vector<ChoiceOption> options,
                                  std::function<void(const std::string&)> onChange, Size size, QWidget* parent)
@@ -21,8 +19,13 @@ void SegmentedChoice::setValue(const std::string& value)
     if (value == value_)
         return;
     value_ = value;
+    showSelection();
+}
+
+void SegmentedChoice::showSelection()
+{
     for (size_t i = 0; i < buttons_.size(); ++i)
-        theme::setSelected(buttons_[i], options_[i].value == value_);
+        buttons_[i]->setSelected(options_[i].value == value_);
 }
 
 void SegmentedChoice::setOptions(std::vector<ChoiceOption> options)
@@ -33,7 +36,7 @@ void SegmentedChoice::setOptions(std::vector<ChoiceOption> options)
     rebuild();
 }
 
-QAbstractButton* SegmentedChoice::button(const std::string& value) const
+ChoiceButton* SegmentedChoice::button(const std::string& value) const
 {
     for (size_t i = 0; i < options_.size(); ++i)
         if (options_[i].value == value)
@@ -43,22 +46,26 @@ QAbstractButton* SegmentedChoice::button(const std::string& value) const
 
 void SegmentedChoice::rebuild()
 {
-    for (QAbstractButton* button : buttons_)
-        delete button;
+    // The old buttons may hold the click that brought the new options: they go later.
+    for (ChoiceButton* button : buttons_) {
+        button->hide();
+        button->setParent(nullptr);
+        button->deleteLater();
+    }
     buttons_.clear();
     for (const ChoiceOption& option : options_) {
-        auto* button = new QPushButton(option.label, this);
+        auto* button = new ChoiceButton(option.label, [this, value = option.value] {
+            if (onChange_)
+                onChange_(value);
+            // The owner may keep the old value: the buttons show whatever it holds now.
+            showSelection();
+        }, this);
         button->setObjectName(size_ == Size::Small ? "segmentSmall" : "segment");
-        button->setProperty("selected", option.value == value_);
         button->setAccessibleName(option.label);
         if (!option.tooltip.isEmpty())
             button->setToolTip(option.tooltip);
-        button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QPushButton::clicked, this, [this, value = option.value] {
-            if (onChange_)
-                onChange_(value);
-        });
         layout()->addWidget(button);
         buttons_.push_back(button);
     }
+    showSelection();
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class QAbstractButton;
+class ChoiceButton;
 
 struct ChoiceOption {
     std::string value;
@@ -32,14 +32,15 @@ public:
     // Replaces the options (their labels may follow other settings); the value stays.
     void setOptions(std::vector<ChoiceOption> options);
     // The button of an option, for tests and accessibility; nullptr for an unknown value.
-    QAbstractButton* button(const std::string& value) const;
+    ChoiceButton* button(const std::string& value) const;
 
 private:
     void rebuild();
+    void showSelection();
 
     std::vector<ChoiceOption> options_;
     std::function<void(const std::string&)> onChange_;
     Size size_;
     std::string value_;
-    std::vector<QAbstractButton*> buttons_;
+    std::vector<ChoiceButton*> buttons_;
 };

@@ -1,6 +1,6 @@
 #include "app/controls/toggle_switch.h"
 
-#include "app/shell/theme.h"
+#include "app/controls/theme.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -52,6 +52,9 @@ protected:
         }
     }
 
+    // The owner decides: a click leaves the switch as it is until the owner sets a new state.
+    void nextCheckState() override {}
+
 private:
     static constexpr int pillWidth = 36;
     static constexpr int pillHeight = 20;
@@ -70,11 +73,11 @@ ToggleSwitch::ToggleSwitch(const QString& label, std::function<void(bool)> onCha
     switch_->setAccessibleName(accessibleName.isEmpty() ? label : accessibleName);
     layout->addWidget(switch_);
     layout->addStretch();
-    connect(switch_, &QAbstractButton::clicked, this, [this] {
-        // The owner decides: the switch shows its state until the owner sets a new one.
-        switch_->setChecked(on_);
-        if (onChange_)
-            onChange_(!on_);
+    connect(switch_, &QAbstractButton::clicked, this, [this] { report(!on_); });
+    // A screen reader's toggle action flips the switch without a click.
+    connect(switch_, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on != on_)
+            report(on);
     });
 }
 
@@ -82,4 +85,12 @@ void ToggleSwitch::setOn(bool on)
 {
     on_ = on;
     switch_->setChecked(on);
+}
+
+void ToggleSwitch::report(bool on)
+{
+    if (onChange_)
+        onChange_(on);
+    // The owner may keep the old state: the switch shows whatever it holds now.
+    switch_->setChecked(on_);
 }

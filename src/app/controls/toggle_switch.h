@@ -16,11 +16,12 @@ public:
                  const QString& accessibleName = {});
 
     void setOn(bool on);
-    bool isOn() const { return on_; }
     // The switch itself, a checkable button named by the label.
     QAbstractButton* switchButton() const { return switch_; }
 
 private:
+    void report(bool on);
+
     std::function<void(bool)> onChange_;
     bool on_ = false;
     QAbstractButton* switch_;

@@ -1,6 +1,6 @@
 #include "app/host/desktop_host.h"
 
-#include "app/host/identity.h"
+#include "app/shell/identity.h"
 #include "app/host/main_window.h"
 #include "app/shell/shell.h"
 #include "library/store/key_value_store.h"

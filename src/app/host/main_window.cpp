@@ -1,6 +1,6 @@
 #include "app/host/main_window.h"
 
-#include "app/host/identity.h"
+#include "app/shell/identity.h"
 
 #include <QIcon>
 #include <QVBoxLayout>

@@ -10,7 +10,7 @@
 #include "app/controls/percent_slider.h"
 #include "app/controls/stepper.h"
 #include "app/controls/toggle_switch.h"
-#include "app/shell/theme.h"
+#include "app/controls/theme.h"
 #include "rhythm/lay_over.h"
 #include "rhythm/planner.h"
 

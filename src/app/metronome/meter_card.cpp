@@ -1,14 +1,15 @@
 #include "app/metronome/meter_card.h"
 
 #include "app/controls/card.h"
+#include "app/controls/choice_button.h"
 #include "app/controls/labelled_field.h"
 #include "app/controls/percent_slider.h"
 #include "app/controls/segmented_choice.h"
 #include "app/controls/stepper.h"
 #include "app/controls/toggle_switch.h"
-#include "app/metronome/beat_tempo.h"
-#include "app/shell/app_context.h"
-#include "app/shell/theme.h"
+#include "app/widgets/tempo_text.h"
+#include "app/context/app_context.h"
+#include "app/controls/theme.h"
 #include "rhythm/meter.h"
 #include "rhythm/round.h"
 #include "rhythm/subdivision.h"
@@ -162,12 +163,10 @@ QWidget* MeterCard::makeCommonMeters()
     int i = 0;
     for (const CommonMeter& meter : commonMeters) {
         const QString name = QString("%1/%2").arg(meter.num).arg(meter.den);
-        auto* button = new QPushButton(name, box);
+        auto* button = new ChoiceButton(name, [this, meter] { rebuildMeter(meter.num, meter.den, std::string()); }, box);
         button->setAccessibleName(name);
         button->setMinimumHeight(32);
         button->setMaximumHeight(32);
-        button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QPushButton::clicked, this, [this, meter] { rebuildMeter(meter.num, meter.den, std::string()); });
         grid->addWidget(button, i / metersPerRow, i % metersPerRow);
         meters_.push_back(button);
         ++i;
@@ -208,7 +207,7 @@ void MeterCard::refresh()
     beats_->setValue(rhythm.num);
     denominators_->setValue(std::to_string(rhythm.den));
     for (size_t i = 0; i < meters_.size(); ++i)
-        theme::setSelected(meters_[i], commonMeters[i].num == rhythm.num && commonMeters[i].den == rhythm.den);
+        meters_[i]->setSelected(commonMeters[i].num == rhythm.num && commonMeters[i].den == rhythm.den);
 
     const bool grouped = groupingShown(rhythm);
     groupingField_->setVisible(grouped);

@@ -13,6 +13,7 @@
 
 class AppContext;
 class Card;
+class ChoiceButton;
 class LabelledField;
 class PercentSlider;
 class QComboBox;
@@ -57,7 +58,7 @@ private:
     QGridLayout* fields_ = nullptr;
     Stepper* beats_ = nullptr;
     SegmentedChoice* denominators_ = nullptr;
-    std::vector<QPushButton*> meters_;
+    std::vector<ChoiceButton*> meters_;
     QLineEdit* grouping_ = nullptr;
     SegmentedChoice* clickOn_ = nullptr;
     QComboBox* subdivisions_ = nullptr;

@@ -2,42 +2,25 @@
 
 #include "app/controls/card.h"
 #include "app/metronome/automation_panel.h"
-#include "app/metronome/beat_grid.h"
+#include "app/widgets/beat_grid.h"
 #include "app/metronome/meter_card.h"
 #include "app/metronome/sound_card.h"
 #include "app/metronome/tempo_card.h"
-#include "app/shell/app_context.h"
-#include "app/shell/theme.h"
+#include "app/context/app_context.h"
+#include "app/controls/theme.h"
 #include "audio/engine/audio_engine.h"
 
-#include <QAbstractItemView>
-#include <QAbstractSlider>
-#include <QAbstractSpinBox>
-#include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int sideColumnWidth = 340;
 
-// Keys typed into these stay theirs: text and number fields, sliders, drop-down lists.
-bool keepsItsKeys(const QWidget* widget)
-{
-    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
-           qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QComboBox*>(widget) ||
-           qobject_cast<const QAbstractItemView*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
-           qobject_cast<const QPlainTextEdit*>(widget);
-}
-
 } // namespace
 
-MetronomeScreen::MetronomeScreen(AppContext& context, QWidget* parent) : QWidget(parent), context_(context)
+MetronomeScreen::MetronomeScreen(AppContext& context, QWidget* parent) : Screen(parent), context_(context)
 {
     auto changeSettings = [this](const SettingsPatch& patch) { change(patch); };
     tempo_ = new TempoCard(context_, changeSettings, [this] { togglePlay(); }, this);
@@ -79,14 +62,7 @@ MetronomeScreen::MetronomeScreen(AppContext& context, QWidget* parent) : QWidget
     connect(&context_, &AppContext::settingsChanged, this, &MetronomeScreen::refresh);
     connect(&context_, &AppContext::playingChanged, this, &MetronomeScreen::refresh);
     connect(&context_, &AppContext::nowChanged, this, &MetronomeScreen::showNow);
-    // The shortcuts are the window's while this screen is shown.
-    qApp->installEventFilter(this);
     refresh();
-}
-
-MetronomeScreen::~MetronomeScreen()
-{
-    qApp->removeEventFilter(this);
 }
 
 QWidget* MetronomeScreen::makeGridCard()
@@ -109,7 +85,7 @@ QWidget* MetronomeScreen::makeGridCard()
 bool MetronomeScreen::metronomePlaying() const
 {
     const auto& playing = context_.playing();
-    return playing && playing->source == "metronome";
+    return playing && playing->source == PlaySource::Metronome;
 }
 
 void MetronomeScreen::togglePlay()
@@ -120,7 +96,7 @@ void MetronomeScreen::togglePlay()
     }
     const Settings& settings = context_.settings();
     context_.play(liveSong(settings.rhythm, settings.bpm, settings.automation, settings.countInBars),
-                  NowPlaying{.source = "metronome"});
+                  NowPlaying{.source = PlaySource::Metronome});
 }
 
 void MetronomeScreen::change(const SettingsPatch& patch)
@@ -151,28 +127,12 @@ void MetronomeScreen::showNow()
     grid_->setNow(now.beat, now.tick);
 }
 
-bool MetronomeScreen::eventFilter(QObject* watched, QEvent* event)
+bool MetronomeScreen::takeKey(const QKeyEvent& key)
 {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-        return false;
-    if (!isVisible() || (watched != QApplication::focusWidget() && watched != window()))
-        return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || widget->window() != window() || keepsItsKeys(widget))
-        return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (event->type() == QEvent::KeyRelease)
-        // The release of a Space the screen took must not press a focused button either.
-        return key->key() == Qt::Key_Space;
-    return handleKey(key);
-}
-
-bool MetronomeScreen::handleKey(QKeyEvent* key)
-{
-    const double step = key->modifiers() & Qt::ShiftModifier ? 5 : 1;
-    switch (key->key()) {
+    const double step = key.modifiers() & Qt::ShiftModifier ? 5 : 1;
+    switch (key.key()) {
     case Qt::Key_Space:
-        if (!key->isAutoRepeat())
+        if (!key.isAutoRepeat())
             togglePlay();
         return true;
     case Qt::Key_Up:
@@ -184,9 +144,9 @@ bool MetronomeScreen::handleKey(QKeyEvent* key)
         tempo_->setBpm(context_.settings().bpm - step);
         return true;
     case Qt::Key_T:
-        if (!key->isAutoRepeat())
+        if (!key.isAutoRepeat())
             tempo_->tap();
-        return false;
+        return true;
     default:
         return false;
     }

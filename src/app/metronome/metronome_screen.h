@@ -3,7 +3,7 @@
 // card and the practice automation, with the window's keyboard shortcuts while it is shown.
 // Plays by handing its rhythm, wrapped in the live song, to the shell. Interface thread only.
 
-#include <QWidget>
+#include "app/context/screen.h"
 
 class AppContext;
 class AutomationPanel;
@@ -17,16 +17,16 @@ class SoundCard;
 class TempoCard;
 struct SettingsPatch;
 
-class MetronomeScreen : public QWidget {
+class MetronomeScreen : public Screen {
 public:
     explicit MetronomeScreen(AppContext& context, QWidget* parent = nullptr);
-    ~MetronomeScreen() override;
 
     // Start or stop, as the big button and Space do.
     void togglePlay();
+    // Space starts or stops, the arrows change the tempo (by 5 with Shift), T taps.
+    bool takeKey(const QKeyEvent& key) override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -37,7 +37,6 @@ private:
     void change(const SettingsPatch& patch);
     void refresh();
     void showNow();
-    bool handleKey(QKeyEvent* key);
     void applyWidth();
 
     AppContext& context_;

@@ -1,11 +1,12 @@
 #include "app/metronome/sound_card.h"
 
 #include "app/controls/card.h"
+#include "app/controls/choice_button.h"
 #include "app/controls/labelled_field.h"
 #include "app/controls/percent_slider.h"
 #include "app/controls/toggle_switch.h"
-#include "app/shell/app_context.h"
-#include "app/shell/theme.h"
+#include "app/context/app_context.h"
+#include "app/controls/theme.h"
 #include "audio/engine/audio_engine.h"
 #include "audio/voices/click_voice.h"
 
@@ -24,13 +25,12 @@ QString text(std::string_view view)
 }
 
 // A sound's button: its name, and its hint under it.
-QPushButton* soundButton(const ClickSound& sound, QWidget* parent)
+ChoiceButton* soundButton(const ClickSound& sound, std::function<void()> onChoose, QWidget* parent)
 {
-    auto* button = new QPushButton(parent);
+    auto* button = new ChoiceButton({}, std::move(onChoose), parent);
     button->setObjectName("sound");
     button->setAccessibleName(text(sound.name));
     button->setToolTip(text(sound.hint));
-    button->setCursor(Qt::PointingHandCursor);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* layout = new QVBoxLayout(button);
     layout->setContentsMargins(12, 9, 12, 9);
@@ -109,13 +109,13 @@ QWidget* SoundCard::makeSounds()
     grid->setSpacing(8);
     int i = 0;
     for (const ClickSound& sound : clickSounds) {
-        QPushButton* button = soundButton(sound, box);
-        connect(button, &QPushButton::clicked, this, [this, id = std::string(sound.id)] {
+        ChoiceButton* button = soundButton(sound, [this, id = std::string(sound.id)] {
             MixPatch patch;
             patch.sound = id;
             context_.setMix(patch);
             context_.engine().preview(id);
-        });
+            refresh();
+        }, box);
         grid->addWidget(button, i / 2, i % 2);
         sounds_.push_back(button);
         ++i;
@@ -128,11 +128,11 @@ void SoundCard::refresh()
     const Settings& settings = context_.settings();
     const Mix& mix = settings.mix;
     for (size_t i = 0; i < sounds_.size(); ++i) {
-        QPushButton* button = sounds_[i];
+        ChoiceButton* button = sounds_[i];
         const bool selected = clickSounds[i].id == mix.sound;
         if (button->property("selected").toBool() == selected)
             continue;
-        theme::setSelected(button, selected);
+        button->setSelected(selected);
         // The name and hint take their colour from the button's state.
         for (QLabel* part : button->findChildren<QLabel*>()) {
             part->style()->unpolish(part);

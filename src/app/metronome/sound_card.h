@@ -9,10 +9,10 @@
 
 class AppContext;
 class Card;
+class ChoiceButton;
 class LabelledField;
 class PercentSlider;
 class QComboBox;
-class QPushButton;
 class ToggleSwitch;
 
 class SoundCard : public QWidget {
@@ -27,7 +27,7 @@ private:
 
     AppContext& context_;
     Card* card_;
-    std::vector<QPushButton*> sounds_;
+    std::vector<ChoiceButton*> sounds_;
     LabelledField* polySoundField_ = nullptr;
     QComboBox* polySound_ = nullptr;
     PercentSlider* volume_ = nullptr;

@@ -1,11 +1,13 @@
 #include "app/metronome/tempo_card.h"
 
 #include "app/controls/card.h"
+#include "app/controls/choice_button.h"
 #include "app/controls/flow_layout.h"
 #include "app/controls/play_button.h"
-#include "app/metronome/beat_tempo.h"
-#include "app/shell/app_context.h"
-#include "app/shell/theme.h"
+#include "app/widgets/tempo_text.h"
+#include "app/context/app_context.h"
+#include "app/context/screen_id.h"
+#include "app/controls/theme.h"
 #include "rhythm/tap_tempo.h"
 #include "rhythm/tempo.h"
 
@@ -119,15 +121,14 @@ QWidget* TempoCard::makeMarkings()
     row->setAccessibleName("Tempo markings");
     auto* layout = new FlowLayout(row, 8, Qt::AlignHCenter);
     for (const TempoMark& mark : tempoMarks()) {
-        auto* button = new QPushButton(QString::fromStdString(mark.marking), row);
+        auto* button = new ChoiceButton(QString::fromStdString(mark.marking), [this, markBpm = mark.bpm] {
+            const Settings& settings = context_.settings();
+            setBpm(bpmForMarking(settings.rhythm, settings.bpm, markBpm));
+            refresh();
+        }, row);
         button->setObjectName("marking");
         button->setAccessibleName(QString::fromStdString(mark.marking));
         button->setToolTip(QString::fromStdString(mark.marking) + ", beat " + tempoText(mark.bpm) + " bpm");
-        button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QPushButton::clicked, this, [this, markBpm = mark.bpm] {
-            const Settings& settings = context_.settings();
-            setBpm(bpmForMarking(settings.rhythm, settings.bpm, markBpm));
-        });
         layout->addWidget(button);
         markings_.push_back(button);
     }
@@ -187,10 +188,10 @@ void TempoCard::refresh()
         const QSignalBlocker quiet(slider_);
         slider_->setValue(static_cast<int>(std::lround(std::clamp<double>(settings.bpm, sliderMin, sliderMax))));
     }
-    for (QPushButton* button : markings_)
-        theme::setSelected(button, button->text() == term);
+    for (ChoiceButton* button : markings_)
+        button->setSelected(button->text() == term);
     const auto& playing = context_.playing();
-    playButton_->setPlaying(playing && playing->source == "metronome");
+    playButton_->setPlaying(playing && playing->source == PlaySource::Metronome);
 }
 
 void TempoCard::setBpm(double bpm)
@@ -229,7 +230,7 @@ void TempoCard::saveAsSong()
     std::vector<Song> songs = context_.songs();
     songs.push_back(std::move(song));
     context_.setSongs(std::move(songs));
-    context_.setSettings({.tab = "songs"});
+    context_.setSettings({.tab = screenText(ScreenId::Songs)});
 }
 
 void TempoCard::setNarrow(bool narrow)

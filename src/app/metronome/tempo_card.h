@@ -12,6 +12,7 @@
 
 class AppContext;
 class Card;
+class ChoiceButton;
 class PlayButton;
 class QLabel;
 class QPushButton;
@@ -45,7 +46,7 @@ private:
     QLabel* noteLine_ = nullptr;
     QLabel* beatLine_ = nullptr;
     QSlider* slider_ = nullptr;
-    std::vector<QPushButton*> markings_;
+    std::vector<ChoiceButton*> markings_;
     PlayButton* playButton_ = nullptr;
     QElapsedTimer clock_;
     std::vector<double> taps_;

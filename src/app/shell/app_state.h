@@ -3,7 +3,7 @@
 // and after every change), the one engine, what is playing, and what sounds now, polled once
 // per display frame while something plays. Interface thread only.
 
-#include "app/shell/app_context.h"
+#include "app/context/app_context.h"
 #include "audio/engine/audio_engine.h"
 
 #include <QTimer>

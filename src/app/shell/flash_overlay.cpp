@@ -1,6 +1,6 @@
 #include "app/shell/flash_overlay.h"
 
-#include "app/shell/theme.h"
+#include "app/controls/theme.h"
 
 #include <QPainter>
 

@@ -1,21 +1,21 @@
 #include "app/shell/navigation.h"
 
+#include "app/controls/choice_button.h"
+#include "app/controls/theme.h"
 #include "app/shell/screen_icons.h"
-#include "app/shell/screens.h"
-#include "app/shell/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
 
 namespace {
 
 // A bottom-bar cell: the icon above the name, amber when current, grey otherwise.
-class BarCell : public QPushButton {
+class BarCell : public ChoiceButton {
 public:
-    BarCell(const ScreenEntry& entry, QWidget* parent) : QPushButton(QString::fromUtf8(entry.name), parent), id_(entry.id)
+    BarCell(const ScreenEntry& entry, std::function<void()> onChoose, QWidget* parent)
+        : ChoiceButton(QString::fromUtf8(entry.name), std::move(onChoose), parent), id_(entry.id)
     {
         setFlat(true);
         setObjectName("barCell");
@@ -28,7 +28,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const bool current = property("current").toBool();
+        const bool current = selected();
         const QColor colour = current ? theme::accent : theme::mutedText;
         paintScreenIcon(painter, id_, QRectF(width() / 2.0 - 12, 10, 24, 24), colour);
         QFont font = painter.font();
@@ -46,12 +46,12 @@ protected:
     }
 
 private:
-    std::string id_;
+    ScreenId id_;
 };
 
 } // namespace
 
-ScreenTabs::ScreenTabs(bool bottomBar, std::function<void(const std::string&)> onChoose, QWidget* parent)
+ScreenTabs::ScreenTabs(bool bottomBar, std::function<void(ScreenId)> onChoose, QWidget* parent)
     : QWidget(parent), bottomBar_(bottomBar)
 {
     setObjectName(bottomBar ? "bottomBar" : "tabs");
@@ -60,47 +60,38 @@ ScreenTabs::ScreenTabs(bool bottomBar, std::function<void(const std::string&)> o
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(bottomBar ? 0 : 4);
     for (const ScreenEntry& entry : screenEntries) {
-        QPushButton* tab = bottomBar ? new BarCell(entry, this) : new QPushButton(QString::fromUtf8(entry.name), this);
+        auto choose = [onChoose, id = entry.id] { onChoose(id); };
+        ChoiceButton* tab = bottomBar ? new BarCell(entry, choose, this)
+                                      : new ChoiceButton(QString::fromUtf8(entry.name), choose, this);
         tab->setAccessibleName(QString::fromUtf8(entry.name));
-        tab->setCheckable(true);
-        tab->setCursor(Qt::PointingHandCursor);
         if (!bottomBar) {
             tab->setObjectName("tab");
             tab->setIconSize(QSize(16, 16));
         }
-        connect(tab, &QPushButton::clicked, this, [this, tab, onChoose, id = std::string(entry.id)] {
-            tab->setChecked(id == current_);
-            onChoose(id);
-        });
         layout->addWidget(tab, bottomBar ? 1 : 0);
         tabs_.push_back(tab);
     }
     setCurrent({});
 }
 
-void ScreenTabs::setCurrent(const std::string& id)
+void ScreenTabs::setCurrent(std::optional<ScreenId> id)
 {
-    current_ = id;
     for (size_t i = 0; i < tabs_.size(); ++i) {
-        QPushButton* tab = tabs_[i];
+        ChoiceButton* tab = tabs_[i];
         const bool current = screenEntries[i].id == id;
-        tab->setChecked(current);
-        tab->setProperty("current", current);
+        if (current == tab->selected() && !tab->icon().isNull())
+            continue;
+        tab->setSelected(current);
         tab->setAccessibleDescription(current ? "current page" : "");
         if (!bottomBar_)
             tab->setIcon(screenIcon(screenEntries[i].id, current ? theme::accent : theme::secondaryText, 16));
-        tab->style()->unpolish(tab);
-        tab->style()->polish(tab);
         tab->update();
     }
 }
 
-QPushButton* ScreenTabs::tab(const std::string& id) const
+ChoiceButton* ScreenTabs::tab(ScreenId id) const
 {
-    for (size_t i = 0; i < tabs_.size(); ++i)
-        if (screenEntries[i].id == id)
-            return tabs_[i];
-    return nullptr;
+    return tabs_[static_cast<std::size_t>(id)];
 }
 
 void ScreenTabs::paintEvent(QPaintEvent*)

@@ -3,27 +3,29 @@
 // bottom edge on narrow ones. Both show the current screen and report the one chosen.
 // Interface thread only.
 
+#include "app/context/screen_id.h"
+
 #include <QWidget>
 
 #include <functional>
-#include <string>
+#include <optional>
 #include <vector>
 
-class QPushButton;
+class ChoiceButton;
 
 class ScreenTabs : public QWidget {
 public:
     // `bottomBar`: five equal cells, each an icon above its name; otherwise a row of tabs.
-    ScreenTabs(bool bottomBar, std::function<void(const std::string&)> onChoose, QWidget* parent = nullptr);
+    ScreenTabs(bool bottomBar, std::function<void(ScreenId)> onChoose, QWidget* parent = nullptr);
 
-    void setCurrent(const std::string& id);
-    QPushButton* tab(const std::string& id) const;
+    // Nothing when the shown tab names no screen.
+    void setCurrent(std::optional<ScreenId> id);
+    ChoiceButton* tab(ScreenId id) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     bool bottomBar_;
-    std::string current_;
-    std::vector<QPushButton*> tabs_;
+    std::vector<ChoiceButton*> tabs_;
 };

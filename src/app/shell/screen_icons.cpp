@@ -77,24 +77,26 @@ QPainterPath rings()
     return path;
 }
 
-QPainterPath iconPath(const std::string& id)
+QPainterPath iconPath(ScreenId id)
 {
-    if (id == "metronome")
+    switch (id) {
+    case ScreenId::Metronome:
         return metronomeBody();
-    if (id == "songs")
+    case ScreenId::Songs:
         return songBars();
-    if (id == "setlists")
+    case ScreenId::Setlists:
         return bulletList();
-    if (id == "tuner")
+    case ScreenId::Tuner:
         return tuningFork();
-    if (id == "tala")
+    case ScreenId::Tala:
         return rings();
+    }
     return {};
 }
 
 } // namespace
 
-void paintScreenIcon(QPainter& painter, const std::string& id, const QRectF& box, const QColor& colour)
+void paintScreenIcon(QPainter& painter, ScreenId id, const QRectF& box, const QColor& colour)
 {
     const QPainterPath path = iconPath(id);
     if (path.isEmpty())
@@ -109,7 +111,7 @@ void paintScreenIcon(QPainter& painter, const std::string& id, const QRectF& box
     painter.restore();
 }
 
-QIcon screenIcon(const std::string& id, const QColor& colour, int size)
+QIcon screenIcon(ScreenId id, const QColor& colour, int size)
 {
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     QPixmap pixmap(QSize(size, size) * ratio);

@@ -4,13 +4,13 @@
 #include <QColor>
 #include <QIcon>
 
-#include <string>
+#include "app/context/screen_id.h"
 
 class QPainter;
 class QRectF;
 
-// Draws the icon of screen `id` into `box` in `colour`; nothing for an unknown id.
-void paintScreenIcon(QPainter& painter, const std::string& id, const QRectF& box, const QColor& colour);
+// Draws the icon of screen `id` into `box` in `colour`.
+void paintScreenIcon(QPainter& painter, ScreenId id, const QRectF& box, const QColor& colour);
 
 // The icon as an image of `size` logical pixels.
-QIcon screenIcon(const std::string& id, const QColor& colour, int size = 18);
+QIcon screenIcon(ScreenId id, const QColor& colour, int size = 18);

@@ -2,20 +2,16 @@
 
 #include "app/metronome/metronome_screen.h"
 
-QWidget* makeScreen(const std::string& id, AppContext& context)
+Screen* makeScreen(ScreenId id, AppContext& context)
 {
-    if (id == "metronome")
+    switch (id) {
+    case ScreenId::Metronome:
         return new MetronomeScreen(context);
+    case ScreenId::Songs:
+    case ScreenId::Setlists:
+    case ScreenId::Tuner:
+    case ScreenId::Tala:
+        return nullptr;
+    }
     return nullptr;
-}
-
-std::string screenOfSource(const std::string& source)
-{
-    if (source == "metronome" || source == "tala")
-        return source;
-    if (source == "song")
-        return "songs";
-    if (source == "setlist")
-        return "setlists";
-    return {};
 }

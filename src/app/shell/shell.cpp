@@ -1,11 +1,13 @@
 #include "app/shell/shell.h"
 
-#include "app/host/identity.h"
+#include "app/context/screen.h"
+#include "app/controls/reduced_motion.h"
+#include "app/controls/theme.h"
 #include "app/shell/flash_overlay.h"
+#include "app/shell/identity.h"
 #include "app/shell/navigation.h"
-#include "app/shell/reduced_motion.h"
 #include "app/shell/screens.h"
-#include "app/shell/theme.h"
+#include "app/shell/window_keys.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,8 +59,9 @@ Shell::Shell(KeyValueStore& store, AudioEngine::ContextFactory openContext, int 
     layout->addWidget(makeHeader());
     layout->addWidget(makePage(), 1);
 
-    bottomBar_ = new ScreenTabs(true, [this](const std::string& id) { state_.setSettings({.tab = id}); }, this);
+    bottomBar_ = new ScreenTabs(true, [this](ScreenId id) { state_.setSettings({.tab = screenText(id)}); }, this);
     flash_ = new FlashOverlay(this);
+    new WindowKeys(this, [this] { return screen_; });
 
     connect(&state_, &AppContext::settingsChanged, this, [this] {
         if (state_.settings().tab != shownTab_)
@@ -112,7 +115,7 @@ QWidget* Shell::makeHeader()
     connect(stopButton_, &QPushButton::clicked, this, [this] { state_.stop(); });
     row->addWidget(stopButton_);
 
-    headerTabs_ = new ScreenTabs(false, [this](const std::string& id) { state_.setSettings({.tab = id}); }, headerRow_);
+    headerTabs_ = new ScreenTabs(false, [this](ScreenId id) { state_.setSettings({.tab = screenText(id)}); }, headerRow_);
     row->addWidget(headerTabs_);
     return header_;
 }
@@ -164,22 +167,23 @@ void Shell::showScreen()
         screen_->deleteLater();
         screen_ = nullptr;
     }
-    screen_ = makeScreen(shownTab_, state_);
+    const std::optional<ScreenId> id = screenFromText(shownTab_);
+    screen_ = id ? makeScreen(*id, state_) : nullptr;
     if (screen_ != nullptr) {
         screenSlot_->addWidget(screen_);
         screen_->show();
         scroll_->verticalScrollBar()->setValue(0);
     }
-    headerTabs_->setCurrent(shownTab_);
-    bottomBar_->setCurrent(shownTab_);
+    headerTabs_->setCurrent(id);
+    bottomBar_->setCurrent(id);
 }
 
 void Shell::showStopButton()
 {
     const auto& playing = state_.playing();
-    const bool otherScreen = playing && screenOfSource(playing->source) != state_.settings().tab;
+    const bool otherScreen = playing && screenText(screenOfSource(playing->source)) != state_.settings().tab;
     if (otherScreen)
-        stopButton_->setText(QString::fromUtf8("■ Stop ") + QString::fromStdString(playing->source));
+        stopButton_->setText(QString::fromUtf8("■ Stop ") + playSourceWord(playing->source));
     stopButton_->setVisible(otherScreen);
 }
 

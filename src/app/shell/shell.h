@@ -15,6 +15,7 @@ class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class Screen;
 class ScreenTabs;
 
 class Shell : public QWidget {
@@ -26,7 +27,7 @@ public:
 
     AppState& context() { return state_; }
     // The screen shown now; nothing when the stored tab names no screen.
-    QWidget* screen() const { return screen_; }
+    Screen* screen() const { return screen_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,7 +51,7 @@ private:
     QWidget* column_ = nullptr;
     QBoxLayout* screenSlot_ = nullptr;
     QWidget* bottomSpace_ = nullptr;
-    QWidget* screen_ = nullptr;
+    Screen* screen_ = nullptr;
     ScreenTabs* bottomBar_ = nullptr;
     FlashOverlay* flash_ = nullptr;
     std::optional<bool> wide_;

@@ -1,9 +1,12 @@
+#include "app/controls/choice_button.h"
 #include "app/controls/percent_slider.h"
 #include "app/controls/play_button.h"
 #include "app/controls/segmented_choice.h"
 #include "app/controls/stepper.h"
 #include "app/controls/toggle_switch.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSlider>
@@ -108,6 +111,59 @@ TEST(ToggleSwitch, ReportsTheOppositeStateAndWaitsForTheOwner)
     EXPECT_EQ(reported, std::vector<bool>{false});
     EXPECT_TRUE(toggle.switchButton()->isChecked());
     EXPECT_EQ(toggle.switchButton()->accessibleName(), "Random silent beats");
+}
+
+// What a screen reader does: the first action the button offers, through its accessible interface.
+void activateAccessibly(QWidget* widget, const QString& action)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(action));
+    accessible->actionInterface()->doAction(action);
+    QTest::qWait(150);   // a press is an animated click
+}
+
+TEST(SegmentedChoice, ScreenReadersSeeRadioButtonsAndChooseThroughThem)
+{
+    std::string value = "note";
+    SegmentedChoice choice({{"note", "every note", {}}, {"group", "each group", {}}}, [&](const std::string& v) {
+        value = v;
+    });
+    choice.setValue(value);
+    QAccessibleInterface* note = QAccessible::queryAccessibleInterface(choice.button("note"));
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(choice.button("group"));
+    EXPECT_EQ(note->role(), QAccessible::RadioButton);
+    EXPECT_TRUE(note->state().checked);
+    EXPECT_FALSE(group->state().checked);
+
+    activateAccessibly(choice.button("group"), QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(value, "group");
+}
+
+TEST(SegmentedChoice, AnOwnerThatKeepsItsValueKeepsTheSelectionShown)
+{
+    SegmentedChoice choice({{"a", "A", {}}, {"b", "B", {}}}, [](const std::string&) {});
+    choice.setValue("a");
+    activateAccessibly(choice.button("b"), QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(choice.button("a")->isChecked());
+    EXPECT_FALSE(choice.button("b")->isChecked());
+}
+
+TEST(ToggleSwitch, AScreenReadersToggleReportsToTheOwner)
+{
+    bool stored = false;
+    ToggleSwitch* toggle = nullptr;
+    ToggleSwitch owned("Flash the screen on the one", [&](bool on) {
+        stored = on;
+        toggle->setOn(on);
+    });
+    toggle = &owned;
+    activateAccessibly(owned.switchButton(), QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(stored);
+    EXPECT_TRUE(owned.switchButton()->isChecked());
+    activateAccessibly(owned.switchButton(), QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(stored);
 }
 
 TEST(PlayButton, NamesItsActionAndItsKey)

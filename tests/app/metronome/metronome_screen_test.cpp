@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ void press(ShellFixture& app, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt:
 bool metronomePlays(ShellFixture& app)
 {
     const auto& playing = app.context().playing();
-    return playing && playing->source == "metronome";
+    return playing && playing->source == PlaySource::Metronome;
 }
 
 } // namespace
@@ -81,10 +82,47 @@ TEST(MetronomeKeys, SpaceTypesInTextFieldsAndTogglesPlaybackOnButtons)
     EXPECT_FALSE(metronomePlays(app));
 }
 
+TEST(MetronomeKeys, TCountsEachTapOnceWhereverTheFocusIs)
+{
+    ShellFixture app(metronomeAt(100));
+    app.find<QPushButton>("plus 1 bpm")->setFocus();
+    for (int tap = 0; tap < 4; ++tap) {
+        if (tap > 0)
+            QTest::qWait(750);
+        press(app, Qt::Key_T);
+    }
+    EXPECT_NEAR(app.context().settings().bpm, 80, 1.5);
+}
+
+TEST(MetronomeKeys, ReturnPressesTheFocusedButtonAndSpaceStillPlays)
+{
+    ShellFixture app(metronomeAt(100));
+    auto* presto = app.find<QPushButton>("Presto");
+    presto->setFocus();
+    press(app, Qt::Key_Return);
+    EXPECT_EQ(app.context().settings().bpm, 184);
+    EXPECT_TRUE(app.find<QPushButton>("Presto")->isChecked());
+    press(app, Qt::Key_Space);
+    EXPECT_TRUE(metronomePlays(app));
+    EXPECT_EQ(app.context().settings().bpm, 184);
+}
+
+TEST(MetronomeKeys, KeysGoingToASliderStayTheSliders)
+{
+    ShellFixture app(metronomeAt(100));
+    auto* tempo = app.find<QSlider>("Tempo");
+    ASSERT_NE(tempo, nullptr);
+    tempo->setFocus();
+    press(app, Qt::Key_Space);
+    EXPECT_FALSE(metronomePlays(app));
+    press(app, Qt::Key_Up);
+    EXPECT_EQ(app.context().settings().bpm, 101);   // the slider's own step, not the shortcut's
+}
+
 TEST(MetronomeKeys, SpaceStartsTheMetronomeInPlaceOfASongMap)
 {
     ShellFixture app(metronomeAt(100));
-    app.context().play(liveSong(buildMeter(3, 4), 90), NowPlaying{.source = "song", .songId = "x"});
+    app.context().play(liveSong(buildMeter(3, 4), 90), NowPlaying{.source = PlaySource::Song, .songId = "x"});
     app.window().setFocus();
     press(app, Qt::Key_Space);
     EXPECT_TRUE(metronomePlays(app));

@@ -3,6 +3,8 @@
 #include "rhythm/meter.h"
 
 #include <QLabel>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -64,6 +66,24 @@ TEST(Shell, ATabWithoutAScreenShowsHeaderAndFooterOnlyUntilATabIsChosen)
     EXPECT_EQ(loadState(app.store()).settings.tab, "metronome");
 }
 
+TEST(Shell, AScreenReaderChangesScreensThroughATabsAction)
+{
+    for (QSize size : {QSize(1180, 820), QSize(400, 800)}) {
+        ShellFixture app(storedWithTab("metronome"), size);
+        auto* tab = app.find<QAbstractButton>("Tuner");
+        ASSERT_NE(tab, nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(tab);
+        ASSERT_NE(accessible->actionInterface(), nullptr);
+        const QStringList actions = accessible->actionInterface()->actionNames();
+        ASSERT_FALSE(actions.isEmpty());
+        accessible->actionInterface()->doAction(actions.first());
+        QTest::qWait(150);
+        EXPECT_EQ(app.context().settings().tab, "tuner") << size.width();
+        EXPECT_TRUE(accessible->state().checked);
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(app.find<QAbstractButton>("Metronome"))->state().checked);
+    }
+}
+
 TEST(Shell, NarrowWindowsHaveTheBottomBarInsteadOfHeaderTabs)
 {
     ShellFixture app(std::nullopt, {400, 800});
@@ -108,7 +128,7 @@ TEST(Shell, PlaybackGoesOnAcrossScreensAndTheHeaderStopsIt)
 TEST(Shell, TheTunerShowsTheHeaderStopForAnyPlayback)
 {
     ShellFixture app(storedWithTab("tuner"));
-    app.context().play(oneBarSong(), NowPlaying{.source = "song", .songId = "one-bar"});
+    app.context().play(oneBarSong(), NowPlaying{.source = PlaySource::Song, .songId = "one-bar"});
     ASSERT_NE(headerStop(app), nullptr);
     EXPECT_EQ(headerStop(app)->text(), QString::fromUtf8("■ Stop song"));
 }
@@ -120,7 +140,7 @@ TEST(Shell, ASongThatEndsByItselfRunsTheHandOverAndAStopNeverDoes)
     int handOvers = 0;
     bool playingWhenHandedOver = true;
 
-    context.play(oneBarSong(), NowPlaying{.source = "setlist", .setlistId = "set", .index = 0});
+    context.play(oneBarSong(), NowPlaying{.source = PlaySource::Setlist, .setlistId = "set", .index = 0});
     context.onEnd() = [&] {
         ++handOvers;
         playingWhenHandedOver = context.playing().has_value();
@@ -135,14 +155,14 @@ TEST(Shell, ASongThatEndsByItselfRunsTheHandOverAndAStopNeverDoes)
     EXPECT_FALSE(context.now().tick.has_value());
 
     // A stop by the user, and a play that replaces a playback, leave the slot empty.
-    context.play(oneBarSong(), NowPlaying{.source = "setlist", .setlistId = "set", .index = 1});
+    context.play(oneBarSong(), NowPlaying{.source = PlaySource::Setlist, .setlistId = "set", .index = 1});
     context.onEnd() = [&] { ++handOvers; };
     app.run(0.3);
     context.stop();
     app.run(1.5);
-    context.play(oneBarSong(), NowPlaying{.source = "song"});
+    context.play(oneBarSong(), NowPlaying{.source = PlaySource::Song});
     context.onEnd() = [&] { ++handOvers; };
-    context.play(oneBarSong(), NowPlaying{.source = "song"});
+    context.play(oneBarSong(), NowPlaying{.source = PlaySource::Song});
     EXPECT_FALSE(context.onEnd());
     app.run(0.2);
     EXPECT_EQ(handOvers, 1);
@@ -154,7 +174,7 @@ TEST(Shell, ASongWithoutSectionsLeavesNothingPlaying)
     Song empty;
     empty.id = "empty";
     empty.name = "Empty";
-    app.context().play(empty, NowPlaying{.source = "song"});
+    app.context().play(empty, NowPlaying{.source = PlaySource::Song});
     EXPECT_FALSE(app.context().playing());
 }
 
@@ -175,7 +195,7 @@ TEST(Shell, WhatSoundsIsPublishedOnlyWhenItChanges)
     ShellFixture app;
     int published = 0;
     QObject::connect(&app.context(), &AppContext::nowChanged, [&] { ++published; });
-    app.context().play(liveSong(buildMeter(4, 4), 120), NowPlaying{.source = "metronome"});
+    app.context().play(liveSong(buildMeter(4, 4), 120), NowPlaying{.source = PlaySource::Metronome});
     app.run(2.05);
     // Four beats at 120 over two seconds, plus the empty start: never once per frame.
     EXPECT_GE(published, 4);
@@ -191,7 +211,7 @@ TEST(Shell, TheFlashLightsOnTheFirstBeatOfEveryBarIncludingTheCountIn)
     ASSERT_NE(overlay, nullptr);
 
     Song song = liveSong(buildMeter(2, 4), 120, defaultAutomation(), 1);
-    app.context().play(song, NowPlaying{.source = "metronome"});
+    app.context().play(song, NowPlaying{.source = PlaySource::Metronome});
     int flashes = 0;
     bool wasShown = false;
     for (int frame = 0; frame < 150; ++frame) {

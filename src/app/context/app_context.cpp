@@ -1,4 +1,4 @@
-#include "app/shell/app_context.h"
+#include "app/context/app_context.h"
 
 #include "rhythm/lay_over.h"
 

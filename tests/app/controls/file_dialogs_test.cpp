@@ -1,4 +1,4 @@
-#include "library/file_dialogs.h"
+#include "app/controls/file_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "library/song_file.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 

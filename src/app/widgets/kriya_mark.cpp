@@ -1,9 +1,9 @@
-#include "app/metronome/kriya_mark.h"
+#include "app/widgets/kriya_mark.h"
 
 #include <QFontDatabase>
 #include <QPainter>
 
-#include "app/shell/theme.h"
+#include "app/controls/theme.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/shell/reduced_motion.h"
+#include "app/controls/reduced_motion.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,4 +1,4 @@
-#include "app/shell/theme.h"
+#include "app/controls/theme.h"
 
 #include <QLabel>
 #include <QString>
@@ -15,7 +15,7 @@ QToolTip { color: #F4F6FA; background: #151B28; border: 1px solid rgba(255,255,2
 #tab { background: transparent; border: 1px solid transparent; border-radius: 10px; padding: 0 12px;
        min-height: 34px; color: #C3CAD6; }
 #tab:hover { background: rgba(255,255,255,0.05); }
-#tab[current="true"] { background: rgba(242,193,78,0.12); border-color: rgba(242,193,78,0.35); color: #F2C14E; }
+#tab[selected="true"] { background: rgba(242,193,78,0.12); border-color: rgba(242,193,78,0.35); color: #F2C14E; }
 #headerStop { background: #F2C14E; color: #1A1405; border: none; border-radius: 10px; padding: 0 14px;
               min-height: 34px; font-weight: 600; }
 #bottomBar { background: rgba(9,12,19,0.94); border-top: 1px solid rgba(255,255,255,0.08); }

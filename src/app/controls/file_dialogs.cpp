@@ -1,4 +1,4 @@
-#include "library/file_dialogs.h"
+#include "app/controls/file_dialogs.h"
 
 #include <QFile>
 #include <QFileDialog>

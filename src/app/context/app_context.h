@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/context/play_source.h"
 #include "audio/engine/mix_patch.h"
 #include "library/setlist.h"
 #include "library/settings.h"
@@ -21,10 +22,10 @@ struct NowSnapshot;
 
 // What is playing and for which screen; set by the screen that starts playback.
 struct NowPlaying {
-    std::string source{};     // "metronome", "song", "setlist" or "tala"
-    std::string songId{};     // with "song": the song map started from the Song maps screen
-    std::string setlistId{};  // with "setlist": the setlist being run
-    int index = 0;          // with "setlist": position among the setlist's existing songs
+    PlaySource source = PlaySource::Metronome;
+    std::string songId{};     // with a song: the song map started from the Song maps screen
+    std::string setlistId{};  // with a setlist: the setlist being run
+    int index = 0;            // with a setlist: position among the setlist's existing songs
 };
 
 // Members given are laid over the settings, one level deep; the others stay.
@@ -36,7 +37,7 @@ struct SettingsPatch {
     std::optional<int> countInBars{};
     std::optional<double> a4{};
     std::optional<double> saHz{};
-    std::optional<std::string> tab{};
+    std::optional<std::string> tab{};   // a screen's stored text, see screenText
 };
 
 Settings patched(Settings settings, const SettingsPatch& patch);

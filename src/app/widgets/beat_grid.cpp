@@ -1,4 +1,4 @@
-#include "app/metronome/beat_grid.h"
+#include "app/widgets/beat_grid.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -13,8 +13,8 @@
 #include <set>
 
 #include "app/controls/flow_layout.h"
-#include "app/metronome/kriya_mark.h"
-#include "app/shell/theme.h"
+#include "app/widgets/kriya_mark.h"
+#include "app/controls/theme.h"
 #include "rhythm/planner.h"
 
 namespace {

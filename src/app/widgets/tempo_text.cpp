@@ -1,4 +1,4 @@
-#include "app/metronome/beat_tempo.h"
+#include "app/widgets/tempo_text.h"
 
 #include "rhythm/meter.h"
 #include "rhythm/round.h"

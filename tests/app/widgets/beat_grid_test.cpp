@@ -1,4 +1,4 @@
-#include "app/metronome/beat_grid.h"
+#include "app/widgets/beat_grid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,7 +10,7 @@
 
 #include <map>
 
-#include "app/shell/theme.h"
+#include "app/controls/theme.h"
 #include "rhythm/meter.h"
 #include "rhythm/subdivision.h"
 #include "tala/carnatic.h"

@@ -1,0 +1,6 @@
+#include "app/context/screen.h"
+
+bool Screen::takeKey(const QKeyEvent&)
+{
+    return false;
+}
