@@ -40,10 +40,10 @@ void handleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 
 void setIdentity()
 {
-    // The application name is the identifier, so the per-user data folder is named by it. No
-    // display name is set: the system would append it to the window title.
+    // Screen readers and the system list the program by its name. No display name is set: the
+    // system would append it to the window title.
     QCoreApplication::setOrganizationName(QString());
-    QCoreApplication::setApplicationName(QString::fromUtf8(identity::applicationId));
+    QCoreApplication::setApplicationName(QString::fromUtf8(identity::productName));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(identity::version));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(identity::applicationId));
 }
@@ -52,7 +52,9 @@ void setIdentity()
 
 QString desktopHost::dataFolder()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    // Named by the identifier, never by the name, so that it stays the same across versions.
+    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                               .filePath(QString::fromUtf8(identity::applicationId));
     QDir().mkpath(folder);
     return folder;
 }

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/metronome/named_widget.h"
+#include "app/named_widget.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 #include "app/widgets/beat_grid.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/metronome/named_widget.h"
+#include "app/named_widget.h"
 
 #include <map>
 
@@ -298,4 +299,29 @@ TEST(BeatGrid, DrawsBadRhythmsWithoutFailing)
         if (widget->accessibleName().startsWith("subdivision") && widget->isVisibleTo(&grid)) ++dots;
     EXPECT_EQ(dots, 64);
     EXPECT_FALSE(grid.grab().isNull());
+}
+
+// The texts screen readers know each button by. A name that is set again, even to the same
+// words, is a new text: screen readers are told of a change each time.
+std::vector<const QChar*> accessibleNameTexts(const BeatGrid& grid)
+{
+    std::vector<const QChar*> texts;
+    for (const QAbstractButton* button : grid.findChildren<QAbstractButton*>())
+        texts.push_back(button->accessibleName().constData());
+    return texts;
+}
+
+TEST(BeatGrid, WhatIsLitMovingTellsScreenReadersNothingNew)
+{
+    EditedGrid edited(applySubdivision(buildMeter(7, 8), *findSubdivision("16")));
+    BeatGrid& grid = edited.grid;
+    grid.setActive(true);
+    const auto before = accessibleNameTexts(grid);
+    for (int beat = 0; beat < 7; ++beat) {
+        grid.setNow(event(EventKind::Beat, beat, 0, beat * 0.5), event(EventKind::Sub, beat, 1, beat * 0.5 + 0.1));
+        grid.setRhythm(grid.rhythm());
+    }
+    EXPECT_EQ(accessibleNameTexts(grid), before);
+    edited.click("beat 1, accent 3");
+    EXPECT_NE(accessibleNameTexts(grid), before);
 }

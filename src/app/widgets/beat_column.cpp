@@ -1,0 +1,138 @@
+#include "app/widgets/beat_column.h"
+
+#include "app/controls/theme.h"
+#include "app/widgets/accent_button.h"
+#include "app/widgets/beat_look.h"
+#include "app/widgets/kriya_mark.h"
+#include "app/widgets/sub_dot.h"
+
+#include <QLabel>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace beatLook;
+
+namespace {
+
+QString joinedBols(const Beat& beat)
+{
+    QStringList bols;
+    for (const std::string& bol : beat.bols.value_or(std::vector<std::string>{}))
+        bols << QString::fromStdString(bol);
+    return bols.join(' ');
+}
+
+} // namespace
+
+BeatColumn::BeatColumn(const Beat& beat, int index, int unitWidth, int groupLead, bool withBols, QWidget* parent)
+    : QWidget(parent), index_(index), lead_(groupLead)
+{
+    const int dots = dotCount(beat);
+    const int width = std::max(unitWidth * std::clamp(beat.units, 1, kMaxUnitsDrawn), dots > 1 ? dots * kDotCell : 0);
+    int y = 0;
+
+    if (beat.sign) {
+        auto* sign = new QLabel(QString::fromStdString(*beat.sign), this);
+        styleText(sign, theme::lightBlue, 12, 700);
+        sign->setGeometry(lead_, y, width, kSignHeight);
+    }
+    y += kSignHeight + kSpace;
+
+    accent_ = new AccentButton(this);
+    accent_->setGeometry(lead_, y, width, kButtonHeight);
+    y += kButtonHeight;
+
+    if (dots > 1) {
+        y += kDotsSpace;
+        const qreal cell = static_cast<qreal>(width) / dots;
+        const int side = std::min(kDotCell, static_cast<int>(cell));
+        for (int i = 0; i < dots; ++i) {
+            auto* dot = new SubDot(this);
+            const int centre = static_cast<int>(std::lround((i + 0.5) * cell));
+            dot->setGeometry(lead_ + centre - side / 2, y + (kDotSize - side) / 2, side, side);
+            if (i == 0) {
+                dot->setEnabled(false);
+                dot->setFocusPolicy(Qt::NoFocus);
+            }
+            dots_.push_back(dot);
+        }
+        y += kDotSize + kBelowDots;
+    } else {
+        y += kSpace;
+    }
+
+    QWidget* mark = nullptr;
+    if (beat.kriya && kriyaMarkText(*beat.kriya)) {
+        mark = new KriyaMark(*beat.kriya, this);
+    } else {
+        auto* number = new QLabel(QString::number(index + 1), this);
+        number->setAlignment(Qt::AlignCenter);
+        styleText(number, theme::mutedText, 12);
+        mark = number;
+    }
+    mark->setGeometry(lead_, y, width, kMarkHeight);
+    y += kMarkHeight;
+
+    const QString bols = joinedBols(beat);
+    if (withBols && !bols.isEmpty()) {
+        bols_ = new QLabel(this);
+        styleText(bols_, theme::mutedText, 12);
+        bols_->setAlignment(Qt::AlignCenter);
+        bols_->ensurePolished();
+        bols_->setText(bols_->fontMetrics().elidedText(bols, Qt::ElideRight, width));
+        bols_->setToolTip(bols);
+        bols_->setGeometry(lead_, y, width, kBolsHeight);
+        y += kBolsHeight;
+    }
+    setFixedSize(lead_ + width, y);
+}
+
+QRegion BeatColumn::showBeat(const Beat& beat, bool lit, std::optional<int> litDot, const QWidget* ancestor)
+{
+    const QPoint offset = mapTo(ancestor, QPoint(0, 0));
+    QRegion changed;
+    const QRect before = glowArea(offset);
+    if (accent_->showAccent(index_ + 1, beat.accent, lit))
+        changed += accent_->geometry().translated(offset).united(before).united(glowArea(offset));
+    for (int i = 0; i < static_cast<int>(dots_.size()); ++i)
+        if (dots_[i]->showLevel(index_ + 1, i + 1, subAccent(beat, i), litDot == i))
+            changed += dotGlowArea(i, offset);
+    if (bols_ && lit != bolsLit_) styleText(bols_, lit ? theme::accent : theme::mutedText, 12);
+    bolsLit_ = lit;
+    return changed;
+}
+
+void BeatColumn::paintGlows(QPainter& painter, const QWidget* ancestor) const
+{
+    if (accent_->glows()) {
+        const QRectF bar = accent_->bar().translated(accent_->mapTo(ancestor, QPoint(0, 0)));
+        paintGlow(painter, bar, barRadius(bar), kFarBlur, kFarSpread, withAlpha(theme::accent, kFarAlpha));
+        paintGlow(painter, bar, barRadius(bar), kNearBlur, kNearSpread, withAlpha(theme::accent, kNearAlpha));
+    }
+    for (const SubDot* dot : dots_) {
+        if (!dot->glows()) continue;
+        const QRectF shape = dot->dot().translated(dot->mapTo(ancestor, QPoint(0, 0)));
+        paintGlow(painter, shape, shape.width() / 2, kDotBlur, 0, withAlpha(theme::accent, kDotAlpha));
+    }
+}
+
+void BeatColumn::paintEvent(QPaintEvent*)
+{
+    if (lead_ > 0) QPainter(this).fillRect(QRect(0, kSignHeight + kSpace, 1, height() - kSignHeight - kSpace), theme::controlBorder);
+}
+
+QRect BeatColumn::glowArea(QPoint offset) const
+{
+    const int far = static_cast<int>(kFarBlur + kFarSpread) + 1;
+    const QRect bar = accent_->bar().translated(accent_->pos() + offset).toAlignedRect();
+    return bar.adjusted(-far, -far, far, far);
+}
+
+QRect BeatColumn::dotGlowArea(int dot, QPoint offset) const
+{
+    const int reach = static_cast<int>(kDotBlur) + 1;
+    const QRect shape = dots_[dot]->dot().translated(dots_[dot]->pos() + offset).toAlignedRect();
+    return shape.adjusted(-reach, -reach, reach, reach).united(dots_[dot]->geometry().translated(offset));
+}
