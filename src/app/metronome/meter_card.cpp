@@ -7,6 +7,8 @@
 #include "app/controls/segmented_choice.h"
 #include "app/controls/stepper.h"
 #include "app/controls/toggle_switch.h"
+#include "app/metronome/beat_tempo.h"
+#include "app/widgets/note_symbol.h"
 #include "app/widgets/tempo_text.h"
 #include "app/context/app_context.h"
 #include "app/controls/theme.h"

@@ -4,6 +4,9 @@
 #include "app/controls/choice_button.h"
 #include "app/controls/flow_layout.h"
 #include "app/controls/play_button.h"
+#include "app/metronome/beat_tempo.h"
+#include "app/widgets/note_symbol.h"
+#include "app/widgets/tempo_control.h"
 #include "app/widgets/tempo_text.h"
 #include "app/context/app_context.h"
 #include "app/context/screen_id.h"
@@ -28,25 +31,8 @@ namespace {
 constexpr int tapsKept = 8;
 constexpr int sliderMin = 20;
 constexpr int sliderMax = 400;
-
-QPushButton* tempoButton(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setAccessibleName(name);
-    button->setFixedSize(64, 40);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setObjectName("tempoStep");
-    return button;
-}
-
-QVBoxLayout* column(QWidget* top, QWidget* bottom)
-{
-    auto* layout = new QVBoxLayout;
-    layout->setSpacing(8);
-    layout->addWidget(top);
-    layout->addWidget(bottom);
-    return layout;
-}
+constexpr double fineStep = 1;
+constexpr double coarseStep = 5;
 
 } // namespace
 
@@ -61,13 +47,6 @@ TempoCard::TempoCard(AppContext& context, Change change, std::function<void()> t
     QVBoxLayout* body = card_->body();
     body->setSpacing(16);
     body->addWidget(makeDisplay());
-
-    slider_ = new QSlider(Qt::Horizontal, card_);
-    slider_->setAccessibleName("Tempo");
-    slider_->setRange(sliderMin, sliderMax);
-    slider_->setCursor(Qt::PointingHandCursor);
-    connect(slider_, &QSlider::valueChanged, this, [this](int value) { setBpm(value); });
-    body->addWidget(slider_);
     body->addWidget(makeMarkings());
     body->addSpacing(4);
     body->addWidget(makeActions(std::move(togglePlay)));
@@ -76,43 +55,19 @@ TempoCard::TempoCard(AppContext& context, Change change, std::function<void()> t
 
 QWidget* TempoCard::makeDisplay()
 {
-    auto* display = new QWidget(card_);
-    auto* row = new QHBoxLayout(display);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-
-    auto* minus5 = tempoButton(QString::fromUtf8("\u22125"), "minus 5 bpm", display);
-    auto* minus1 = tempoButton(QString::fromUtf8("\u2212"), "minus 1 bpm", display);
-    auto* plus5 = tempoButton("+5", "plus 5 bpm", display);
-    auto* plus1 = tempoButton("+", "plus 1 bpm", display);
-    connect(minus5, &QPushButton::clicked, this, [this] { setBpm(context_.settings().bpm - 5); });
-    connect(minus1, &QPushButton::clicked, this, [this] { setBpm(context_.settings().bpm - 1); });
-    connect(plus5, &QPushButton::clicked, this, [this] { setBpm(context_.settings().bpm + 5); });
-    connect(plus1, &QPushButton::clicked, this, [this] { setBpm(context_.settings().bpm + 1); });
-
-    auto* centre = new QVBoxLayout;
-    centre->setSpacing(0);
-    tempo_ = new QLabel(display);
-    tempo_->setObjectName("tempoFigures");
-    tempo_->setAlignment(Qt::AlignHCenter);
-    noteLine_ = new QLabel(display);
+    tempo_ = new TempoControl({{fineStep, coarseStep}, sliderMin, sliderMax}, [this](double bpm) { setBpm(bpm); },
+                              card_);
+    noteLine_ = new QLabel(tempo_);
     noteLine_->setAlignment(Qt::AlignHCenter);
     noteLine_->setObjectName("noteLine");
-    beatLine_ = new QLabel(display);
+    beatLine_ = new QLabel(tempo_);
     beatLine_->setAlignment(Qt::AlignHCenter);
     beatLine_->setObjectName("beatLine");
     // The line is kept free when empty, so the card does not jump when it appears.
     beatLine_->setMinimumHeight(beatLine_->fontMetrics().height() + 2);
-    centre->addWidget(tempo_);
-    centre->addWidget(noteLine_);
-    centre->addWidget(beatLine_);
-
-    row->addStretch(1);
-    row->addLayout(column(minus5, minus1));
-    row->addLayout(centre);
-    row->addLayout(column(plus5, plus1));
-    row->addStretch(1);
-    return display;
+    tempo_->captions()->addWidget(noteLine_);
+    tempo_->captions()->addWidget(beatLine_);
+    return tempo_;
 }
 
 QWidget* TempoCard::makeMarkings()
@@ -174,20 +129,11 @@ void TempoCard::refresh()
 {
     const Settings& settings = context_.settings();
     const QString bpm = tempoText(settings.bpm);
-    if (tempo_->text() != bpm) {
-        tempo_->setText(bpm);
-        tempo_->setAccessibleName(bpm + " bpm");
-        QAccessibleEvent announce(tempo_, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&announce);
-    }
+    tempo_->setBpm(settings.bpm);
     const double beat = beatTempo(settings.rhythm, settings.bpm);
     const QString term = QString::fromStdString(tempoTerm(beat));
     noteLine_->setText(noteSymbol(settings.rhythm.den) + " = " + bpm + QString::fromUtf8(" · ") + term);
     beatLine_->setText(beat != settings.bpm ? QString::fromUtf8("beat ≈ ") + tempoText(beat) + " bpm" : QString());
-    {
-        const QSignalBlocker quiet(slider_);
-        slider_->setValue(static_cast<int>(std::lround(std::clamp<double>(settings.bpm, sliderMin, sliderMax))));
-    }
     for (ChoiceButton* button : markings_)
         button->setSelected(button->text() == term);
     const auto& playing = context_.playing();
@@ -236,9 +182,5 @@ void TempoCard::saveAsSong()
 void TempoCard::setNarrow(bool narrow)
 {
     card_->setNarrow(narrow);
-    // The figures shrink on narrow windows; on wide ones they keep room for four figures.
-    tempo_->setProperty("narrow", narrow);
-    tempo_->setMinimumWidth(narrow ? 0 : 240);
-    tempo_->style()->unpolish(tempo_);
-    tempo_->style()->polish(tempo_);
+    tempo_->setNarrow(narrow);
 }

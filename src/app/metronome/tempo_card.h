@@ -16,7 +16,7 @@ class ChoiceButton;
 class PlayButton;
 class QLabel;
 class QPushButton;
-class QSlider;
+class TempoControl;
 struct SettingsPatch;
 
 class TempoCard : public QWidget {
@@ -42,10 +42,9 @@ private:
     AppContext& context_;
     Change change_;
     Card* card_;
-    QLabel* tempo_ = nullptr;
+    TempoControl* tempo_ = nullptr;
     QLabel* noteLine_ = nullptr;
     QLabel* beatLine_ = nullptr;
-    QSlider* slider_ = nullptr;
     std::vector<ChoiceButton*> markings_;
     PlayButton* playButton_ = nullptr;
     QElapsedTimer clock_;
