@@ -13,6 +13,11 @@ LabelledField::LabelledField(const QString& label, QWidget* control, const QStri
     layout->setSpacing(8);
     auto* title = new QLabel(label, this);
     theme::makeFieldLabel(title);
+    // Screen readers name the control by its label and know the label belongs to it; a
+    // drop-down would otherwise be known by its current item.
+    title->setBuddy(control);
+    if (control->accessibleName().isEmpty())
+        control->setAccessibleName(label);
     layout->addWidget(title);
     // Controls that grow take the field's width; the others keep their size at the left.
     const bool grows = control->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
