@@ -1,6 +1,6 @@
 #pragma once
 // A card: a rounded, faintly filled panel that groups a screen's controls, with an optional
-// title. Interface thread only.
+// title. Every card of a screen is one, or a kind of one. Interface thread only.
 
 #include <QWidget>
 
@@ -12,7 +12,7 @@ public:
 
     QVBoxLayout* body() const { return body_; }
     // 24 px of padding on wide windows, 16 px on narrow ones.
-    void setNarrow(bool narrow);
+    virtual void setNarrow(bool narrow);
 
 private:
     QVBoxLayout* body_;

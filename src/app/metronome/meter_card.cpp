@@ -62,54 +62,50 @@ std::vector<ChoiceOption> clickOnOptions(int den)
 } // namespace
 
 MeterCard::MeterCard(AppContext& context, Change change, QWidget* parent)
-    : QWidget(parent), context_(context), change_(std::move(change))
+    : Card({}, parent), context_(context), change_(std::move(change))
 {
     groupingText_ = groupingText(context_.settings().rhythm);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    card_ = new Card({}, this);
-    outer->addWidget(card_);
     fields_ = new QGridLayout;
     fields_->setHorizontalSpacing(24);
     fields_->setVerticalSpacing(24);
-    card_->body()->addLayout(fields_);
+    body()->addLayout(fields_);
 
-    auto* timeSignature = new LabelledField("Time signature", makeTimeSignature(), {}, card_);
-    auto* common = new LabelledField("Common meters", makeCommonMeters(), {}, card_);
+    auto* timeSignature = new LabelledField("Time signature", makeTimeSignature(), {}, this);
+    auto* common = new LabelledField("Common meters", makeCommonMeters(), {}, this);
 
-    grouping_ = new QLineEdit(card_);
+    grouping_ = new QLineEdit(this);
     grouping_->setAccessibleName("Grouping");
     grouping_->setText(QString::fromStdString(groupingText_));
     grouping_->setMinimumWidth(160);
     grouping_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(grouping_, &QLineEdit::textEdited, this, &MeterCard::groupingEdited);
-    groupingField_ = new LabelledField("Grouping", grouping_, "e.g. 2+2+3 or 3+2+2 for 7/8", card_);
+    groupingField_ = new LabelledField("Grouping", grouping_, "e.g. 2+2+3 or 3+2+2 for 7/8", this);
 
     clickOn_ = new SegmentedChoice(clickOnOptions(context_.settings().rhythm.den), [this](const std::string& mode) {
         const Rhythm& rhythm = context_.settings().rhythm;
         rebuildMeter(rhythm.num, rhythm.den, groupingText_, mode);
-    }, SegmentedChoice::Size::Small, card_);
+    }, SegmentedChoice::Size::Small, this);
     clickOn_->setAccessibleName("Click on");
-    clickOnField_ = new LabelledField("Click on", clickOn_, {}, card_);
+    clickOnField_ = new LabelledField("Click on", clickOn_, {}, this);
 
-    subdivisions_ = new QComboBox(card_);
+    subdivisions_ = new QComboBox(this);
     subdivisions_->setAccessibleName("Subdivision");
     for (const Subdivision& row : subdivisions())
         subdivisions_->addItem(QString::fromStdString(row.name), QString::fromStdString(row.id));
     subdivisions_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     subdivisions_->setMinimumWidth(160);
     connect(subdivisions_, &QComboBox::activated, this, &MeterCard::chooseSubdivision);
-    auto* subdivisionField = new LabelledField("Subdivision", subdivisions_, {}, card_);
+    auto* subdivisionField = new LabelledField("Subdivision", subdivisions_, {}, this);
 
     swing_ = new PercentSlider("Swing", {0, 0.6, 0.01}, [this](double swing) {
         Rhythm rhythm = context_.settings().rhythm;
         rhythm.swing = swing;
         change_({.rhythm = rhythm});
-    }, swingText, card_);
+    }, swingText, this);
     swingField_ = swing_;
 
-    auto* poly = new QWidget(card_);
+    auto* poly = new QWidget(this);
     auto* polyRow = new QHBoxLayout(poly);
     polyRow->setContentsMargins(0, 0, 0, 0);
     polyRow->setSpacing(12);
@@ -123,7 +119,7 @@ MeterCard::MeterCard(AppContext& context, Change change, QWidget* parent)
     polyRow->addWidget(polyOn_, 0);
     polyRow->addWidget(polyCount_, 0);
     polyRow->addStretch(1);
-    polyField_ = new LabelledField("Polyrhythm", poly, {}, card_);
+    polyField_ = new LabelledField("Polyrhythm", poly, {}, this);
 
     // Field order, as read left to right and top to bottom.
     order_ = {timeSignature, common, groupingField_, clickOnField_, subdivisionField, nullptr, polyField_};
@@ -133,7 +129,7 @@ MeterCard::MeterCard(AppContext& context, Change change, QWidget* parent)
 
 QWidget* MeterCard::makeTimeSignature()
 {
-    auto* row = new QWidget(card_);
+    auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
@@ -158,7 +154,7 @@ QWidget* MeterCard::makeTimeSignature()
 
 QWidget* MeterCard::makeCommonMeters()
 {
-    auto* box = new QWidget(card_);
+    auto* box = new QWidget(this);
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(8);
@@ -199,7 +195,7 @@ void MeterCard::setNarrow(bool narrow)
     if (narrow_ == narrow)
         return;
     narrow_ = narrow;
-    card_->setNarrow(narrow);
+    Card::setNarrow(narrow);
     placeFields();
 }
 

@@ -4,7 +4,7 @@
 // the screen's grouping text and subdivision choice, both fresh whenever the screen opens.
 // Interface thread only.
 
-#include <QWidget>
+#include "app/controls/card.h"
 
 #include <functional>
 #include <optional>
@@ -12,7 +12,6 @@
 #include <vector>
 
 class AppContext;
-class Card;
 class ChoiceButton;
 class LabelledField;
 class PercentSlider;
@@ -25,7 +24,7 @@ class Stepper;
 class ToggleSwitch;
 struct SettingsPatch;
 
-class MeterCard : public QWidget {
+class MeterCard : public Card {
 public:
     using Change = std::function<void(const SettingsPatch&)>;
 
@@ -33,7 +32,7 @@ public:
 
     void refresh();
     // Two columns of fields on wide windows, one on narrow ones.
-    void setNarrow(bool narrow);
+    void setNarrow(bool narrow) override;
 
     // Builds the meter anew from its numbers, the grouping text and the click mode, keeping
     // the polyrhythm; the subdivision choice is applied again. Accent edits and swing go.
@@ -54,7 +53,6 @@ private:
     std::string subdivision_ = "q";
     std::optional<bool> narrow_;
 
-    Card* card_;
     QGridLayout* fields_ = nullptr;
     Stepper* beats_ = nullptr;
     SegmentedChoice* denominators_ = nullptr;

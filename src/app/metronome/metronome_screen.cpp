@@ -178,4 +178,5 @@ void MetronomeScreen::applyWidth()
     meter_->setNarrow(narrow);
     sound_->setNarrow(narrow);
     gridCard_->setNarrow(narrow);
+    automation_->setNarrow(narrow);
 }

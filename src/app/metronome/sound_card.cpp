@@ -51,16 +51,12 @@ ChoiceButton* soundButton(const ClickSound& sound, std::function<void()> onChoos
 
 } // namespace
 
-SoundCard::SoundCard(AppContext& context, QWidget* parent) : QWidget(parent), context_(context)
+SoundCard::SoundCard(AppContext& context, QWidget* parent) : Card("Sound", parent), context_(context)
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    card_ = new Card("Sound", this);
-    outer->addWidget(card_);
-    QVBoxLayout* body = card_->body();
+    QVBoxLayout* body = this->body();
     body->addWidget(makeSounds());
 
-    polySound_ = new QComboBox(card_);
+    polySound_ = new QComboBox(this);
     polySound_->setAccessibleName("Polyrhythm sound");
     for (const ClickSound& sound : clickSounds)
         polySound_->addItem(text(sound.name), text(sound.id));
@@ -72,37 +68,37 @@ SoundCard::SoundCard(AppContext& context, QWidget* parent) : QWidget(parent), co
         context_.setMix(patch);
         context_.engine().preview(id);
     });
-    polySoundField_ = new LabelledField("Polyrhythm sound", polySound_, {}, card_);
+    polySoundField_ = new LabelledField("Polyrhythm sound", polySound_, {}, this);
     body->addWidget(polySoundField_);
-    body->addWidget(theme::makeDivider(card_));
+    body->addWidget(theme::makeDivider(this));
 
     auto level = [this](const QString& name, std::optional<double> MixPatch::*member) {
         auto* slider = new PercentSlider(name, {0, 1, 0.01}, [this, member](double value) {
             MixPatch patch;
             patch.*member = value;
             context_.setMix(patch);
-        }, {}, card_);
-        card_->body()->addWidget(slider);
+        }, {}, this);
+        this->body()->addWidget(slider);
         return slider;
     };
     volume_ = level("Volume", &MixPatch::volume);
     beat_ = level("Beats", &MixPatch::beat);
     sub_ = level("Subdivisions", &MixPatch::sub);
     poly_ = level("Polyrhythm", &MixPatch::poly);
-    body->addWidget(theme::makeDivider(card_));
+    body->addWidget(theme::makeDivider(this));
 
     flash_ = new ToggleSwitch("Flash the screen on the one", [this](bool on) {
         MixPatch patch;
         patch.flash = on;
         context_.setMix(patch);
-    }, card_);
+    }, this);
     body->addWidget(flash_);
     refresh();
 }
 
 QWidget* SoundCard::makeSounds()
 {
-    auto* box = new QWidget(card_);
+    auto* box = new QWidget(this);
     box->setAccessibleName("Click sound");
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -148,9 +144,4 @@ void SoundCard::refresh()
     poly_->setValue(mix.poly);
     poly_->setVisible(polyOn);
     flash_->setOn(mix.flash);
-}
-
-void SoundCard::setNarrow(bool narrow)
-{
-    card_->setNarrow(narrow);
 }

@@ -3,30 +3,27 @@
 // polyrhythm's sound, the levels and the beat flash switch. Everything goes to the mix.
 // Interface thread only.
 
-#include <QWidget>
+#include "app/controls/card.h"
 
 #include <vector>
 
 class AppContext;
-class Card;
 class ChoiceButton;
 class LabelledField;
 class PercentSlider;
 class QComboBox;
 class ToggleSwitch;
 
-class SoundCard : public QWidget {
+class SoundCard : public Card {
 public:
     explicit SoundCard(AppContext& context, QWidget* parent = nullptr);
 
     void refresh();
-    void setNarrow(bool narrow);
 
 private:
     QWidget* makeSounds();
 
     AppContext& context_;
-    Card* card_;
     std::vector<ChoiceButton*> sounds_;
     LabelledField* polySoundField_ = nullptr;
     QComboBox* polySound_ = nullptr;

@@ -37,14 +37,10 @@ constexpr double coarseStep = 5;
 } // namespace
 
 TempoCard::TempoCard(AppContext& context, Change change, std::function<void()> togglePlay, QWidget* parent)
-    : QWidget(parent), context_(context), change_(std::move(change))
+    : Card({}, parent), context_(context), change_(std::move(change))
 {
     clock_.start();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    card_ = new Card({}, this);
-    outer->addWidget(card_);
-    QVBoxLayout* body = card_->body();
+    QVBoxLayout* body = this->body();
     body->setSpacing(16);
     body->addWidget(makeDisplay());
     body->addWidget(makeMarkings());
@@ -56,7 +52,7 @@ TempoCard::TempoCard(AppContext& context, Change change, std::function<void()> t
 QWidget* TempoCard::makeDisplay()
 {
     tempo_ = new TempoControl({{fineStep, coarseStep}, sliderMin, sliderMax}, [this](double bpm) { setBpm(bpm); },
-                              card_);
+                              this);
     noteLine_ = new QLabel(tempo_);
     noteLine_->setAlignment(Qt::AlignHCenter);
     noteLine_->setObjectName("noteLine");
@@ -72,7 +68,7 @@ QWidget* TempoCard::makeDisplay()
 
 QWidget* TempoCard::makeMarkings()
 {
-    auto* row = new QWidget(card_);
+    auto* row = new QWidget(this);
     row->setAccessibleName("Tempo markings");
     auto* layout = new FlowLayout(row, 8, Qt::AlignHCenter);
     for (const TempoMark& mark : tempoMarks()) {
@@ -92,7 +88,7 @@ QWidget* TempoCard::makeMarkings()
 
 QWidget* TempoCard::makeActions(std::function<void()> togglePlay)
 {
-    auto* row = new QWidget(card_);
+    auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
@@ -181,6 +177,6 @@ void TempoCard::saveAsSong()
 
 void TempoCard::setNarrow(bool narrow)
 {
-    card_->setNarrow(narrow);
+    Card::setNarrow(narrow);
     tempo_->setNarrow(narrow);
 }

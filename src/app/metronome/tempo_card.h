@@ -3,7 +3,7 @@
 // display, the tempo slider, the tempo markings, then Tap, the big start button and "Save as
 // song". Holds the screen's tap list. Interface thread only.
 
-#include <QWidget>
+#include "app/controls/card.h"
 
 #include <QElapsedTimer>
 
@@ -11,7 +11,6 @@
 #include <vector>
 
 class AppContext;
-class Card;
 class ChoiceButton;
 class PlayButton;
 class QLabel;
@@ -19,7 +18,7 @@ class QPushButton;
 class TempoControl;
 struct SettingsPatch;
 
-class TempoCard : public QWidget {
+class TempoCard : public Card {
 public:
     using Change = std::function<void(const SettingsPatch&)>;
 
@@ -31,7 +30,7 @@ public:
     void tap();
     // Every tempo change passes the tempo clamp.
     void setBpm(double bpm);
-    void setNarrow(bool narrow);
+    void setNarrow(bool narrow) override;
 
 private:
     QWidget* makeDisplay();
@@ -41,7 +40,6 @@ private:
 
     AppContext& context_;
     Change change_;
-    Card* card_;
     TempoControl* tempo_ = nullptr;
     QLabel* noteLine_ = nullptr;
     QLabel* beatLine_ = nullptr;

@@ -79,8 +79,6 @@ void ScreenTabs::setCurrent(std::optional<ScreenId> id)
     for (size_t i = 0; i < tabs_.size(); ++i) {
         ChoiceButton* tab = tabs_[i];
         const bool current = screenEntries[i].id == id;
-        if (current == tab->selected() && !tab->icon().isNull())
-            continue;
         tab->setSelected(current);
         tab->setAccessibleDescription(current ? "current page" : "");
         if (!bottomBar_)
