@@ -51,13 +51,10 @@ public:
     void setSong(Song song);
     const Song& song() const { return song_; }
 
-    int sec() const { return sec_; }
-    int startSec() const { return startSec_; }
     int bar() const { return bar_; }
     int songBar() const { return songBar_; }
     int beat() const { return beat_; }
     double time() const { return time_; }
-    std::int64_t unitOrigin() const { return unitOrigin_; }
     bool done() const { return done_; }
     std::size_t queued() const { return queue_.size() - head_; }
 

@@ -4,17 +4,6 @@
 #include <limits>
 #include <random>
 
-const char* eventKindName(EventKind kind) {
-    switch (kind) {
-    case EventKind::Count: return "count";
-    case EventKind::Beat: return "beat";
-    case EventKind::Sub: return "sub";
-    case EventKind::Bol: return "bol";
-    case EventKind::Poly: return "poly";
-    }
-    return "beat";
-}
-
 std::string newId() {
     static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     thread_local std::mt19937 engine{std::random_device{}()};

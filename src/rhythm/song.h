@@ -69,9 +69,6 @@ struct PlayEvent {
     std::optional<std::string> bol;
 };
 
-// "count", "beat", "sub", "bol" or "poly".
-const char* eventKindName(EventKind kind);
-
 // 8 random base-36 characters (digits and lower-case letters).
 std::string newId();
 

@@ -1,30 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "plan_helpers.h"
+#include "library/demo.h"
+#include "rhythm/plan_helpers.h"
 
 namespace {
 
-// The demonstration song, built here from its table.
+// The program's own demonstration song, as a first start brings it.
 Song demoSong() {
-    const Rhythm fourFour = buildMeter(4, 4);
-    Song song;
-    song.id = "demo-rock";
-    song.name = "Example: rock song map";
-    song.countInBars = 1;
-    song.loop = false;
-    song.automation = defaultAutomation();
-    song.notes = "Intro, verse, chorus, a 7/8 bridge and a ritardando ending. Edit or delete it.";
-    auto add = [&](const std::string& name, const Rhythm& rhythm, double bpm, std::optional<double> bpmEnd, int bars) {
-        Section section = makeSection(rhythm, bpm, bars, bpmEnd);
-        section.name = name;
-        song.sections.push_back(section);
-    };
-    add("Intro", fourFour, 120, std::nullopt, 4);
-    add("Verse", fourFour, 120, std::nullopt, 8);
-    add("Chorus", fourFour, 124, std::nullopt, 8);
-    add("Bridge (7/8)", buildMeter(7, 8, std::vector<int>{2, 2, 3}, "group"), 240, std::nullopt, 4);
-    add("Outro (rit.)", fourFour, 120, 84.0, 4);
-    return song;
+    return demoSongs().front();
 }
 
 TEST(DemoSong, LastsJustUnderFiftySixSeconds) {
