@@ -85,14 +85,20 @@ void Stepper::setValue(double value)
 
 void Stepper::showValue()
 {
-    // While typing, the text stays as typed when it already stands for the value (1 for a
-    // minimum of 20 stays 1, so that 150 can still be typed).
+    // While typing, the text stays as typed when it is the value itself, or a start that more
+    // digits can still make right (1 for a minimum of 20 stays 1, so that 150 can be typed). A
+    // number past the maximum shows the value at once.
     if (field_->hasFocus()) {
         const auto typed = typedNumber(field_->text());
-        if (field_->text().trimmed().isEmpty() || (typed && stepperValue(*typed, range_.min, range_.max) == value_))
+        const bool stillTyping = typed && stepperValue(*typed, range_.min, range_.max) == value_ &&
+                                 (roundHalfUp(*typed, 2) == value_ || *typed < range_.min);
+        if (field_->text().trimmed().isEmpty() || stillTyping)
             return;
     }
-    field_->setText(stepperText(value_));
+    // Screen readers hear of every new text, so the same text is not set again.
+    const QString text = stepperText(value_);
+    if (field_->text() != text)
+        field_->setText(text);
 }
 
 void Stepper::fieldEdited(const QString& text)

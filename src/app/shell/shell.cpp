@@ -7,6 +7,7 @@
 #include "app/shell/identity.h"
 #include "app/shell/navigation.h"
 #include "app/shell/screens.h"
+#include "app/shell/wheel_guard.h"
 #include "app/shell/window_keys.h"
 
 #include <QHBoxLayout>
@@ -62,6 +63,7 @@ Shell::Shell(KeyValueStore& store, AudioEngine::ContextFactory openContext, int 
     bottomBar_ = new ScreenTabs(true, [this](ScreenId id) { state_.setSettings({.tab = screenText(id)}); }, this);
     flash_ = new FlashOverlay(this);
     new WindowKeys(this, [this] { return screen_; });
+    new WheelGuard(this);
 
     connect(&state_, &AppContext::settingsChanged, this, [this] {
         if (state_.settings().tab != shownTab_)

@@ -72,6 +72,10 @@ TEST(Stepper, KeepsWhatIsTypedWhileTheFieldHasFocus)
     EXPECT_EQ(owned.value(), 20);
     QTest::keyClicks(owned.field(), "0");
     EXPECT_EQ(owned.value(), 150);
+    // Past the maximum no more digits can make it right: the field shows the value at once.
+    QTest::keyClicks(owned.field(), "0");
+    EXPECT_EQ(owned.value(), 600);
+    EXPECT_EQ(owned.field()->text(), "600");
 }
 
 TEST(PercentSlider, ShowsARoundedPercentageOrTheFormattersText)

@@ -7,7 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
+#include <QWheelEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -117,6 +121,36 @@ TEST(MetronomeKeys, KeysGoingToASliderStayTheSliders)
     EXPECT_FALSE(metronomePlays(app));
     press(app, Qt::Key_Up);
     EXPECT_EQ(app.context().settings().bpm, 101);   // the slider's own step, not the shortcut's
+}
+
+TEST(MetronomeWheel, AWheelOverAnUnfocusedControlScrollsThePageAndChangesNothing)
+{
+    ShellFixture app(metronomeAt(100), {400, 800});
+    auto* page = app.window().findChild<QScrollArea*>();
+    ASSERT_NE(page, nullptr);
+    auto turn = [&](QWidget* over) {
+        const QPoint at = over->rect().center();
+        QWheelEvent wheel(at, over->mapToGlobal(at), {}, {0, -360}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &wheel);
+    };
+    auto* subdivision = app.find<QComboBox>("Subdivision");
+    for (QWidget* control : {static_cast<QWidget*>(app.find<QSlider>("Tempo")), static_cast<QWidget*>(app.find<QSlider>("Volume")),
+                             static_cast<QWidget*>(subdivision)}) {
+        ASSERT_NE(control, nullptr);
+        page->verticalScrollBar()->setValue(0);
+        const StoredState before{app.context().settings(), {}, {}};
+        const int item = subdivision->currentIndex();
+        turn(control);
+        EXPECT_EQ(app.context().settings().bpm, 100) << control->accessibleName().toStdString();
+        EXPECT_EQ(app.context().settings().mix.volume, before.settings.mix.volume);
+        EXPECT_EQ(subdivision->currentIndex(), item);
+        EXPECT_GT(page->verticalScrollBar()->value(), 0) << control->accessibleName().toStdString();
+    }
+
+    auto* tempo = app.find<QSlider>("Tempo");
+    tempo->setFocus();
+    turn(tempo);
+    EXPECT_NE(app.context().settings().bpm, 100) << "a focused slider takes the wheel";
 }
 
 TEST(MetronomeKeys, SpaceStartsTheMetronomeInPlaceOfASongMap)
