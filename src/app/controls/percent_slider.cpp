@@ -29,7 +29,12 @@ PercentSlider::PercentSlider(const QString& label, Range range, std::function<vo
     valueLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     slider_ = new QSlider(Qt::Horizontal, this);
     slider_->setAccessibleName(label);
-    slider_->setRange(0, static_cast<int>(std::lround((range_.max - range_.min) / range_.step)));
+    // Screen readers read the slider's own position: it counts in the units shown, hundredths
+    // for a fraction (60 for 60 %), the value itself otherwise (20 for a chance of 20 %).
+    scale_ = range_.step < 1 ? 100 : 1;
+    slider_->setRange(static_cast<int>(std::lround(range_.min * scale_)), static_cast<int>(std::lround(range_.max * scale_)));
+    slider_->setSingleStep(std::max(1, static_cast<int>(std::lround(range_.step * scale_))));
+    slider_->setPageStep(slider_->singleStep() * 10);
     slider_->setCursor(Qt::PointingHandCursor);
     layout->addWidget(name, 0, 0);
     layout->addWidget(valueLabel_, 0, 1);
@@ -37,7 +42,8 @@ PercentSlider::PercentSlider(const QString& label, Range range, std::function<vo
 
     connect(slider_, &QSlider::valueChanged, this, [this](int position) {
         // Whole steps from the minimum, without the binary fraction's noise.
-        const double value = roundHalfUp(range_.min + position * range_.step, 6);
+        const double steps = std::round((position / scale_ - range_.min) / range_.step);
+        const double value = std::clamp(roundHalfUp(range_.min + steps * range_.step, 6), range_.min, range_.max);
         if (onChange_ && value != value_)
             onChange_(value);
     });
@@ -47,10 +53,14 @@ PercentSlider::PercentSlider(const QString& label, Range range, std::function<vo
 void PercentSlider::setValue(double value)
 {
     value_ = value;
-    const int position = static_cast<int>(std::lround((value - range_.min) / range_.step));
+    const int position = static_cast<int>(std::lround(value * scale_));
     const QSignalBlocker quiet(slider_);
     slider_->setValue(std::clamp(position, slider_->minimum(), slider_->maximum()));
-    valueLabel_->setText(valueText());
+    const QString text = valueText();
+    if (valueLabel_->text() != text) {
+        valueLabel_->setText(text);
+        slider_->setAccessibleDescription(text);
+    }
 }
 
 QString PercentSlider::valueText() const

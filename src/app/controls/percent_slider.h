@@ -35,6 +35,7 @@ private:
     std::function<void(double)> onChange_;
     Formatter formatter_;
     double value_ = 0;
+    double scale_ = 1;   // slider positions per unit of value
     QLabel* valueLabel_;
     QSlider* slider_;
 };

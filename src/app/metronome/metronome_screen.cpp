@@ -1,6 +1,7 @@
 #include "app/metronome/metronome_screen.h"
 
 #include "app/controls/card.h"
+#include "app/controls/reading_order.h"
 #include "app/metronome/automation_panel.h"
 #include "app/widgets/beat_grid.h"
 #include "app/metronome/meter_card.h"
@@ -12,6 +13,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,8 +37,8 @@ MetronomeScreen::MetronomeScreen(AppContext& context, QWidget* parent) : Screen(
     keyNote_->setObjectName("note");
     keyNote_->setWordWrap(true);
 
-    auto* main = new QWidget(this);
-    auto* mainLayout = new QVBoxLayout(main);
+    main_ = new QWidget(this);
+    auto* mainLayout = new QVBoxLayout(main_);
     mainLayout->setContentsMargins(0, 0, 0, 0);
     mainLayout->setSpacing(16);
     mainLayout->addWidget(tempo_);
@@ -56,7 +58,7 @@ MetronomeScreen::MetronomeScreen(AppContext& context, QWidget* parent) : Screen(
     columns_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
     columns_->setContentsMargins(0, 0, 0, 0);
     columns_->setSpacing(16);
-    columns_->addWidget(main, 1);
+    columns_->addWidget(main_, 1);
     columns_->addWidget(side_, 0);
 
     connect(&context_, &AppContext::settingsChanged, this, &MetronomeScreen::refresh);
@@ -119,6 +121,7 @@ void MetronomeScreen::refresh()
     grid_->setRhythm(settings.rhythm);
     grid_->setActive(metronomePlaying());
     showNow();
+    orderTabsSoon();
 }
 
 void MetronomeScreen::showNow()
@@ -156,6 +159,19 @@ void MetronomeScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     applyWidth();
+    orderTabsSoon();
+}
+
+void MetronomeScreen::orderTabsSoon()
+{
+    // Once the layout has placed what changed; many changes in a row order the tabs once.
+    if (tabOrderDue_)
+        return;
+    tabOrderDue_ = true;
+    QTimer::singleShot(0, this, [this] {
+        tabOrderDue_ = false;
+        setTabOrderAsRead({main_, side_});
+    });
 }
 
 void MetronomeScreen::applyWidth()

@@ -38,6 +38,8 @@ private:
     void refresh();
     void showNow();
     void applyWidth();
+    // Tab goes through the screen as it reads, also after beats or options were made anew.
+    void orderTabsSoon();
 
     AppContext& context_;
     TempoCard* tempo_;
@@ -48,6 +50,8 @@ private:
     AutomationPanel* automation_;
     QLabel* keyNote_;
     QBoxLayout* columns_ = nullptr;
+    QWidget* main_ = nullptr;
     QWidget* side_ = nullptr;
+    bool tabOrderDue_ = false;
     int layoutShape_ = -1;   // which of the three layouts is shown
 };

@@ -142,9 +142,11 @@ QWidget* Shell::makePage()
 
     auto* columnLayout = new QVBoxLayout(column_);
     columnLayout->setSpacing(24);
-    screenSlot_ = new QVBoxLayout;
+    // The screen's place comes before the footer, so screen readers read it first.
+    auto* screenPlace = new QWidget(column_);
+    screenSlot_ = new QVBoxLayout(screenPlace);
     screenSlot_->setContentsMargins(0, 0, 0, 0);
-    columnLayout->addLayout(screenSlot_);
+    columnLayout->addWidget(screenPlace);
     columnLayout->addStretch(1);
     auto* footer = new QLabel(footerText(), column_);
     footer->setObjectName("footer");
@@ -155,6 +157,8 @@ QWidget* Shell::makePage()
     columnLayout->addWidget(bottomSpace_);
 
     scroll_->setWidget(page);
+    // The page scrolls; it is no stop of its own on the way through the controls.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     return scroll_;
 }
 

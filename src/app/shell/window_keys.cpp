@@ -29,6 +29,18 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+bool isArrow(int key)
+{
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+// An option of a one-of-several choice: Tab reaches the choice once, the arrows move within it.
+bool isOption(const QWidget* widget)
+{
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    return button != nullptr && button->isCheckable() && button->autoExclusive();
+}
+
 
 } // namespace
 
@@ -55,6 +67,8 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event)
         return false;
 
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (isArrow(key->key()) && isOption(focus))
+        return false;
     if (event->type() == QEvent::KeyRelease)
         return takenKey_ != 0 && key->key() == takenKey_;
     takenKey_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The window's keyboard: keys typed anywhere in the window go to the shown screen's shortcuts,
-// and Return or Enter presses the focused button. A key reaches the focused widget first and
+// and Return or Enter presses the focused button; the arrows stay with an option of a choice,
+// to move within it. A key reaches the focused widget first and
 // then, while ignored, its parents; it is looked at once, where it arrives first. Keys that a
 // text field, number field, slider or drop-down list keeps for itself are left alone.
 // Interface thread only.

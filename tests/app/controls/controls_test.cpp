@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 TEST(StepperRule, ClampsAndKeepsTwoDecimalsRoundingHalvesUp)
@@ -88,9 +89,26 @@ TEST(PercentSlider, ShowsARoundedPercentageOrTheFormattersText)
     plain.slider()->setValue(plain.slider()->value() + 7);
     EXPECT_DOUBLE_EQ(reported, 0.67);
 
-    PercentSlider chance("Chance", {5, 80, 5}, {}, [](double v) { return QString::number(v) + "%"; });
+    PercentSlider chance("Chance", {5, 80, 5}, [&](double v) { reported = v; },
+                         [](double v) { return QString::number(v) + "%"; });
     chance.setValue(25);
     EXPECT_EQ(chance.valueText(), "25%");
+    chance.slider()->setValue(chance.slider()->value() + 3);   // a drag between steps
+    EXPECT_EQ(reported, 30);
+}
+
+TEST(PercentSlider, ScreenReadersReadTheValueInTheUnitsShown)
+{
+    PercentSlider volume("Volume", {0, 1, 0.01}, {});
+    volume.setValue(0.85);
+    PercentSlider chance("Chance", {5, 80, 5}, {}, [](double v) { return QString::number(v) + "%"; });
+    chance.setValue(20);
+    for (auto [slider, value, text] : {std::tuple{&volume, 85, "85%"}, std::tuple{&chance, 20, "20%"}}) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(slider->slider());
+        ASSERT_NE(accessible->valueInterface(), nullptr);
+        EXPECT_EQ(accessible->valueInterface()->currentValue().toInt(), value);
+        EXPECT_EQ(accessible->text(QAccessible::Description), text);
+    }
 }
 
 TEST(SegmentedChoice, ReportsTheClickedOptionEvenWhenSelected)

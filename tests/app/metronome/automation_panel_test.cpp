@@ -149,7 +149,7 @@ TEST(AutomationPanel, ChanceMovesInStepsOfFiveAndReadsAsPercent)
     auto* chance = qobject_cast<QSlider*>(namedWidget(&kept.panel, "Chance"));
     ASSERT_NE(chance, nullptr);
     EXPECT_TRUE(labelTexts(kept.panel).contains("20%"));
-    chance->setValue(chance->value() + 1);
+    chance->setValue(chance->value() + chance->singleStep());   // one press of an arrow key
     ASSERT_EQ(kept.patches.size(), 1u);
     ASSERT_TRUE(kept.patches[0].randomMute.has_value());
     EXPECT_EQ(kept.patches[0].randomMute->percent, 25);

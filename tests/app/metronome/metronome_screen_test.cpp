@@ -153,6 +153,39 @@ TEST(MetronomeWheel, AWheelOverAnUnfocusedControlScrollsThePageAndChangesNothing
     EXPECT_NE(app.context().settings().bpm, 100) << "a focused slider takes the wheel";
 }
 
+TEST(MetronomeKeys, TabGoesThroughTheScreenAsItReads)
+{
+    ShellFixture app(metronomeAt(100, buildMeter(7, 8)));
+    QTest::qWait(50);
+    QWidget* start = app.find("minus 5 bpm");
+    ASSERT_NE(start, nullptr);
+    start->setFocus();
+    QStringList order;
+    for (int stop = 0; stop < 90 && QApplication::focusWidget() != nullptr; ++stop) {
+        order << QApplication::focusWidget()->accessibleName();
+        press(app, Qt::Key_Tab);
+    }
+    const auto position = [&](const QString& name) {
+        const auto index = order.indexOf(name);
+        EXPECT_GE(index, 0) << name.toStdString();
+        return index;
+    };
+    // The tempo card row by row, then the grid, then the meter card, then the side column.
+    // A choice of several is one stop, at its selected option; the arrows move within it.
+    const QStringList reading = {"minus 5 bpm", "plus 5 bpm", "minus 1 bpm", "plus 1 bpm", "Tempo", "Tap", "Start",
+                                 "Save as song", "beat 1, accent 3", "beat 7, accent 1", "decrease beats",
+                                 "Grouping", "every " + QString::fromUtf8("♪"), "Subdivision", "Wood block",
+                                 "Volume", "Random silent beats"};
+    for (qsizetype i = 1; i < reading.size(); ++i)
+        EXPECT_LT(position(reading[i - 1]), position(reading[i])) << reading[i].toStdString();
+    EXPECT_FALSE(order.contains("Studio click"));
+
+    app.find("Wood block")->setFocus();
+    press(app, Qt::Key_Right);
+    EXPECT_EQ(app.context().settings().mix.sound, "click") << "the arrow chose the next sound";
+    EXPECT_EQ(app.context().settings().bpm, 100) << "and left the tempo alone";
+}
+
 TEST(MetronomeKeys, SpaceStartsTheMetronomeInPlaceOfASongMap)
 {
     ShellFixture app(metronomeAt(100));
