@@ -99,25 +99,22 @@ QWidget* TempoCard::makeActions(std::function<void()> togglePlay)
     saveButton->setToolTip("Save these settings as a song map");
     for (QPushButton* button : {tapButton, saveButton}) {
         button->setAccessibleName(button->text());
-        button->setMinimumHeight(44);
-        button->setMaximumSize(144, 44);
+        button->setFixedHeight(44);
+        // Both grow to the same width, so the start button stays in the middle; on the
+        // narrowest windows they give way down to their texts.
+        button->setMaximumWidth(144);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setCursor(Qt::PointingHandCursor);
         button->setObjectName("bigAction");
     }
-    // Both keep the width of the wider, so the start button stays in the middle.
-    const int width = std::max(tapButton->sizeHint().width(), saveButton->sizeHint().width());
-    tapButton->setMinimumWidth(width);
-    saveButton->setMinimumWidth(width);
     connect(tapButton, &QPushButton::clicked, this, &TempoCard::tap);
     connect(saveButton, &QPushButton::clicked, this, &TempoCard::saveAsSong);
     playButton_ = new PlayButton(std::move(togglePlay), PlayButton::Size::Big, row);
 
-    layout->addStretch(1);
-    layout->addWidget(tapButton);
+    layout->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(tapButton, 1);
     layout->addWidget(playButton_);
-    layout->addWidget(saveButton);
-    layout->addStretch(1);
+    layout->addWidget(saveButton, 1);
     return row;
 }
 

@@ -7,6 +7,7 @@
 #include "app/widgets/beat_look.h"
 #include "app/widgets/sub_dot.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -50,6 +51,7 @@ struct BeatGrid::Parts {
     QLabel* countIn = nullptr;
     QWidget* beats = nullptr;
     FlowLayout* flow = nullptr;
+    std::vector<QWidget*> groups;   // a row wraps only between whole groups
     std::vector<BeatColumn*> columns;
     Lit lit;
 
@@ -118,10 +120,11 @@ void BeatGrid::setActive(bool active)
 void BeatGrid::rebuild()
 {
     // The old columns may hold the button whose click brought this rhythm: they go later.
-    for (QWidget* old : parts_->columns) {
+    for (QWidget* old : parts_->groups) {
         old->hide();
         old->deleteLater();
     }
+    parts_->groups.clear();
     parts_->columns.clear();
     delete parts_->flow;
 
@@ -133,14 +136,26 @@ void BeatGrid::rebuild()
     std::set<int> groups;
     for (const Beat& beat : beats) groups.insert(beat.group.value_or(0));
     const bool separators = groups.size() < beats.size();
+    // A bar of several groups wraps only between whole groups; one group, or none, wraps
+    // between any two beats.
+    const bool wholeGroups = separators && groups.size() > 1;
 
     const int gap = dense ? kDenseBeatGap : kBeatGap;
     parts_->flow = new FlowLayout(parts_->beats, gap, Qt::AlignHCenter);
+    QHBoxLayout* group = nullptr;
     for (int i = 0; i < static_cast<int>(beats.size()); ++i) {
         const bool newGroup = separators && i > 0 && beats[i].group.value_or(0) != beats[i - 1].group.value_or(0);
+        if (group == nullptr || !wholeGroups || newGroup) {
+            auto* box = new QWidget(parts_->beats);
+            group = new QHBoxLayout(box);
+            group->setContentsMargins(0, 0, 0, 0);
+            group->setSpacing(gap);
+            parts_->flow->addWidget(box);
+            parts_->groups.push_back(box);
+        }
         auto* column = new BeatColumn(beats[i], i, unitWidth(dense, compact_), newGroup ? 1 + gap : 0, !compact_,
-                                      parts_->beats);
-        parts_->flow->addWidget(column);
+                                      group->parentWidget());
+        group->addWidget(column, 0, Qt::AlignBottom);
         parts_->columns.push_back(column);
 
         const bool editable = static_cast<bool>(onChange_);
@@ -155,8 +170,9 @@ void BeatGrid::rebuild()
             connect(dots[d], &QAbstractButton::clicked, this, [this, i, d] { editSubAccent(i, d); });
         }
         column->showBeat(beats[i], false, std::nullopt, this);
-        column->show();
     }
+    for (QWidget* box : parts_->groups)
+        box->show();
     parts_->lit = {};
     relight();
     updateGeometry();

@@ -25,13 +25,16 @@ QString stepText(double step, bool up)
     return (up ? QStringLiteral("+") : QString::fromUtf8("\u2212")) + (step == 1 ? QString() : tempoText(step));
 }
 
+// A pair of step buttons 8 px apart, in the middle of the figures' height.
 QVBoxLayout* column(QWidget* top, QWidget* bottom)
 {
     auto* layout = new QVBoxLayout;
     layout->setSpacing(8);
+    layout->addStretch(1);
     if (top != nullptr)
         layout->addWidget(top);
     layout->addWidget(bottom);
+    layout->addStretch(1);
     return layout;
 }
 

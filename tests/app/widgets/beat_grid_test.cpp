@@ -325,3 +325,23 @@ TEST(BeatGrid, WhatIsLitMovingTellsScreenReadersNothingNew)
     edited.click("beat 1, accent 3");
     EXPECT_NE(accessibleNameTexts(grid), before);
 }
+
+TEST(BeatGrid, ANarrowBarOfGroupsWrapsOnlyBetweenWholeGroups)
+{
+    BeatGrid grid(buildMeter(7, 8, std::vector<int>{2, 2, 3}, "note"));
+    grid.resize(300, grid.heightForWidth(300) > 0 ? grid.heightForWidth(300) : 400);
+    grid.show();
+    QApplication::processEvents();
+    std::map<int, int> rowOfBeat;
+    for (QAbstractButton* button : grid.findChildren<QAbstractButton*>()) {
+        const QString name = button->accessibleName();
+        if (name.startsWith("beat "))
+            rowOfBeat[name.section(' ', 1, 1).remove(',').toInt()] = button->mapTo(&grid, QPoint()).y();
+    }
+    ASSERT_EQ(rowOfBeat.size(), 7u);
+    EXPECT_EQ(rowOfBeat[1], rowOfBeat[2]);
+    EXPECT_EQ(rowOfBeat[3], rowOfBeat[4]);
+    EXPECT_EQ(rowOfBeat[5], rowOfBeat[6]);
+    EXPECT_EQ(rowOfBeat[6], rowOfBeat[7]);
+    EXPECT_GT(rowOfBeat[5], rowOfBeat[1]) << "300 px hold two groups of this bar, not three";
+}
