@@ -15,6 +15,7 @@
 #include "rhythm/tempo.h"
 
 #include <QAccessible>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -32,6 +33,9 @@ constexpr int tapsKept = 8;
 constexpr int sliderMin = 20;
 constexpr int sliderMax = 400;
 constexpr double fineStep = 1;
+constexpr int sideButtonWidth = 144;
+constexpr int actionHeight = 44;
+constexpr int actionGap = 12;
 constexpr double coarseStep = 5;
 
 } // namespace
@@ -88,34 +92,53 @@ QWidget* TempoCard::makeMarkings()
 
 QWidget* TempoCard::makeActions(std::function<void()> togglePlay)
 {
-    auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-
-    auto* tapButton = new QPushButton("Tap", row);
+    // Placed by hand (see placeActions): the start button in the middle, Tap and Save as song
+    // 144 px wide at its sides where there is room, giving way to their texts where there is not.
+    actions_ = new QWidget(this);
+    auto* tapButton = new QPushButton("Tap", actions_);
     tapButton->setToolTip("Tap tempo (T)");
-    auto* saveButton = new QPushButton("Save as song", row);
+    auto* saveButton = new QPushButton("Save as song", actions_);
     saveButton->setToolTip("Save these settings as a song map");
     for (QPushButton* button : {tapButton, saveButton}) {
         button->setAccessibleName(button->text());
-        button->setFixedHeight(44);
-        // Both grow to the same width, so the start button stays in the middle; on the
-        // narrowest windows they give way down to their texts.
-        button->setMaximumWidth(144);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setCursor(Qt::PointingHandCursor);
         button->setObjectName("bigAction");
+        button->ensurePolished();
     }
     connect(tapButton, &QPushButton::clicked, this, &TempoCard::tap);
     connect(saveButton, &QPushButton::clicked, this, &TempoCard::saveAsSong);
-    playButton_ = new PlayButton(std::move(togglePlay), PlayButton::Size::Big, row);
+    playButton_ = new PlayButton(std::move(togglePlay), PlayButton::Size::Big, actions_);
+    sideButtons_ = {tapButton, saveButton};
+    actions_->setFixedHeight(playButton_->height());
+    actions_->setMinimumWidth(tapButton->minimumSizeHint().width() + saveButton->minimumSizeHint().width() +
+                              playButton_->width() + 2 * actionGap);
+    actions_->installEventFilter(this);
+    return actions_;
+}
 
-    layout->setAlignment(Qt::AlignHCenter);
-    layout->addWidget(tapButton, 1);
-    layout->addWidget(playButton_);
-    layout->addWidget(saveButton, 1);
-    return row;
+void TempoCard::placeActions()
+{
+    const int width = actions_->width();
+    const int middle = playButton_->width();
+    const int room = width - middle - 2 * actionGap;
+    QPushButton* tap = sideButtons_[0];
+    QPushButton* save = sideButtons_[1];
+    // The longer text needs more where both cannot have the same; the row is never narrower
+    // than both texts need.
+    const int saveWidth = std::max(save->minimumSizeHint().width(), std::min(sideButtonWidth, room / 2));
+    const int tapWidth = std::min(saveWidth, room - saveWidth);
+    const int left = (width - tapWidth - middle - saveWidth - 2 * actionGap) / 2;
+    const int top = (actions_->height() - actionHeight) / 2;
+    tap->setGeometry(left, top, tapWidth, actionHeight);
+    playButton_->move(left + tapWidth + actionGap, 0);
+    save->setGeometry(left + tapWidth + middle + 2 * actionGap, top, saveWidth, actionHeight);
+}
+
+bool TempoCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == actions_ && event->type() == QEvent::Resize)
+        placeActions();
+    return Card::eventFilter(watched, event);
 }
 
 void TempoCard::refresh()

@@ -32,10 +32,14 @@ public:
     void setBpm(double bpm);
     void setNarrow(bool narrow) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* makeDisplay();
     QWidget* makeMarkings();
     QWidget* makeActions(std::function<void()> togglePlay);
+    void placeActions();
     void saveAsSong();
 
     AppContext& context_;
@@ -45,6 +49,8 @@ private:
     QLabel* beatLine_ = nullptr;
     std::vector<ChoiceButton*> markings_;
     PlayButton* playButton_ = nullptr;
+    QWidget* actions_ = nullptr;
+    std::vector<QPushButton*> sideButtons_;
     QElapsedTimer clock_;
     std::vector<double> taps_;
 };
