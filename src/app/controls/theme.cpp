@@ -8,6 +8,9 @@ QString theme::styleSheet()
 {
     return QStringLiteral(R"(
 QWidget { color: #F4F6FA; font-size: 14px; }
+QDialog { background: #0E1422; }
+QDialog QPushButton { min-width: 72px; min-height: 30px; }
+QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }
 QToolTip { color: #F4F6FA; background: #151B28; border: 1px solid rgba(255,255,255,0.15); padding: 4px 6px; }
 
 #header { background: rgba(7,10,16,0.72); border-bottom: 1px solid rgba(255,255,255,0.06); }

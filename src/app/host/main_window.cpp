@@ -1,5 +1,6 @@
 #include "app/host/main_window.h"
 
+#include "app/controls/theme.h"
 #include "app/shell/identity.h"
 
 #include <QIcon>
@@ -24,6 +25,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     setMinimumSize(minimumContentSize);
     resize(startSize);
 
+    // The dark look is the window's, so its dialogs and messages share it.
+    setStyleSheet(theme::styleSheet());
     // The shell's dark background shows before and behind any screen.
     setAutoFillBackground(true);
     QPalette palette = this->palette();

@@ -51,7 +51,6 @@ QString footerText()
 Shell::Shell(KeyValueStore& store, AudioEngine::ContextFactory openContext, int intervalMs, QWidget* parent)
     : QWidget(parent), state_(store, std::move(openContext), intervalMs)
 {
-    setStyleSheet(theme::styleSheet());
     reducedMotion::watch(this);
 
     auto* layout = new QVBoxLayout(this);
