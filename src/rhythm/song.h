@@ -16,6 +16,7 @@ struct Section {
     double bpm = 120;                  // 10 to 600, units per minute, at the section's start
     std::optional<double> bpmEnd;      // ramp target over the section's bars
     int bars = 0;                      // 0 to 999; 0 is open-ended
+    std::string unknownMembers{};      // members of a newer version, as a JSON object text; kept as read
 };
 
 struct TempoTrainer {
@@ -50,6 +51,7 @@ struct Song {
     bool loop = false;
     Automation automation;
     std::optional<std::string> notes;
+    std::string unknownMembers{};      // members of a newer version, as a JSON object text; kept as read
 };
 
 enum class EventKind { Count, Beat, Sub, Bol, Poly };

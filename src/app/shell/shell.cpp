@@ -3,6 +3,7 @@
 #include "app/host/identity.h"
 #include "app/shell/flash_overlay.h"
 #include "app/shell/navigation.h"
+#include "app/shell/notice_banner.h"
 #include "app/shell/reduced_motion.h"
 #include "app/shell/screens.h"
 #include "app/shell/theme.h"
@@ -55,6 +56,8 @@ Shell::Shell(KeyValueStore& store, AudioEngine::ContextFactory openContext, int 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(makeHeader());
+    auto* notices = new NoticeBanner(this);
+    layout->addWidget(notices);
     layout->addWidget(makePage(), 1);
 
     bottomBar_ = new ScreenTabs(true, [this](const std::string& id) { state_.setSettings({.tab = id}); }, this);
@@ -69,6 +72,8 @@ Shell::Shell(KeyValueStore& store, AudioEngine::ContextFactory openContext, int 
     });
     connect(&state_, &AppContext::playingChanged, this, &Shell::showStopButton);
     connect(&state_, &AppContext::nowChanged, this, &Shell::flashOnTheOne);
+    connect(&state_, &AppState::noticesChanged, notices, [this, notices] { notices->showNotices(state_.notices()); });
+    notices->showNotices(state_.notices());
 
     showScreen();
     showStopButton();
