@@ -3,7 +3,8 @@
 // every change once was) and handed to the writer thread (as now). And what loading costs at
 // start-up with 1,000 song maps, and with song maps whose every bar is at the bounds.
 //
-// Run with QT_QPA_PLATFORM=offscreen on a machine without a display.
+// Run with QT_QPA_PLATFORM=offscreen on a machine without a display. Peak memory is measured on
+// the program itself (/usr/bin/time -v), not here.
 
 #include <benchmark/benchmark.h>
 
@@ -13,9 +14,11 @@
 #include <memory>
 
 #include "app/shell/app_state.h"
+#include "app/shell/shell.h"
 #include "audio/graph/offline_audio_context.h"
 #include "library/demo.h"
 #include "library/repair.h"
+#include "library/record_json.h"
 #include "library/stored_state.h"
 
 namespace {
@@ -131,5 +134,39 @@ void BM_LoadSongMapsAtTheBounds(benchmark::State& state)
     loadBenchmark(state, libraryAtTheBounds(static_cast<int>(state.range(0))), "load-bounds");
 }
 BENCHMARK(BM_LoadSongMapsAtTheBounds)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// Start-up as the user waits for it: the stored state read and the window's content built and
+// shown. The last case is a settings rhythm stored with 200,000 beats, cut down on loading.
+void BM_StartUp(benchmark::State& state)
+{
+    application();
+    TempStore temp("start-up");
+    {
+        KeyValueStore store(temp.path);
+        const int songs = static_cast<int>(state.range(0));
+        StoredState stored = state.range(1) ? libraryAtTheBounds(songs) : library(songs);
+        std::string text = stateText(stored.settings, stored.songs, stored.setlists, {});
+        if (state.range(2)) {
+            Json json = Json::parse(text);
+            json["settings"]["rhythm"]["beats"] = Json(std::vector<Json>(200000, Json{{"units", 1}, {"subs", 64}}));
+            text = json.dump();
+        }
+        store.put(kStateKey, text);
+    }
+    for (auto _ : state) {
+        KeyValueStore store(temp.path);
+        Shell shell(store, [] { return std::unique_ptr<AudioContext>(std::make_unique<OfflineAudioContext>(48000.0)); }, 0);
+        shell.resize(1180, 820);
+        shell.show();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_StartUp)
+    ->ArgNames({"songs", "atBounds", "200000Beats"})
+    ->Args({1, 0, 0})
+    ->Args({1000, 0, 0})
+    ->Args({20, 1, 0})
+    ->Args({1, 0, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
