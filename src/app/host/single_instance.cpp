@@ -27,7 +27,9 @@ SingleInstance::SingleInstance(const QString& folder, QObject* parent)
     QDir().mkpath(folder);
     // A lock left by a copy that died is taken over: the lock file names its process.
     lock_.setStaleLockTime(0);
-    first_ = lock_.tryLock(0);
+    // A folder where no lock can be made (read-only) must not keep Taktra from starting: the
+    // library then opens for reading only.
+    first_ = lock_.tryLock(0) || lock_.error() != QLockFile::LockFailedError;
     if (!first_)
         return;
     // A socket left by a copy that died would stop the listening.

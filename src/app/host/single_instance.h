@@ -12,7 +12,8 @@
 
 class SingleInstance final : public QObject {
 public:
-    // Takes the lock in `folder` (the per-user data folder) when no running copy holds it.
+    // Takes the lock in `folder` (the per-user data folder) when no running copy holds it. A
+    // folder where no lock can be made counts as holding none.
     explicit SingleInstance(const QString& folder, QObject* parent = nullptr);
 
     // True when this is the running copy: it holds the lock and listens.

@@ -36,6 +36,19 @@ std::optional<std::string> singleText(sqlite3* db, const char* sql)
     return text;
 }
 
+// `path` as the path of a file: URI, whose query and fragment marks it must not contain.
+std::string uriPath(const std::string& path)
+{
+    std::string escaped;
+    for (const char c : path) {
+        if (c == '%') escaped += "%25";
+        else if (c == '?') escaped += "%3f";
+        else if (c == '#') escaped += "%23";
+        else escaped += c;
+    }
+    return escaped;
+}
+
 } // namespace
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path))
@@ -106,7 +119,8 @@ KeyValueStore::Opened KeyValueStore::openForWriting()
 // that nobody changes.
 bool KeyValueStore::openForReading()
 {
-    for (const std::string& uri : {"file:" + path_ + "?mode=ro", "file:" + path_ + "?immutable=1"}) {
+    const std::string file = "file:" + uriPath(path_);
+    for (const std::string& uri : {file + "?mode=ro", file + "?immutable=1"}) {
         if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX,
                             nullptr) == SQLITE_OK &&
             sqlite3_exec(db_, "SELECT count(*) FROM kv", nullptr, nullptr, nullptr) == SQLITE_OK) {

@@ -1,6 +1,7 @@
 #include "app/host/single_instance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -23,6 +24,10 @@ TEST(SingleInstance, ALaterCopyAsksTheFirstToComeForward)
     // Another folder is another user's: its copy runs on its own.
     QTemporaryDir elsewhere;
     EXPECT_TRUE(SingleInstance(elsewhere.path()).isFirst());
+    // A folder where no lock can be made does not keep Taktra from starting.
+    QFile plainFile(elsewhere.filePath("plain-file"));
+    ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(SingleInstance(elsewhere.filePath("plain-file/folder")).isFirst());
 }
 
 // The program itself, on a data folder of its own, without a display.

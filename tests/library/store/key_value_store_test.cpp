@@ -165,16 +165,23 @@ TEST_F(KeyValueStoreTest, StoreThatCannotBeWrittenIsReadAndSaysWhy)
 {
     const struct {
         const char* name;
+        fs::path storeFolder;
         fs::perms folderRights;
         fs::perms fileRights;
-        std::string reason;
+        const char* reason;   // "{}" stands for the folder, "[]" for the file
     } cases[] = {
-        {"read-only folder", fs::perms(0755), fs::perms(0666), "the folder " + folder.string() + " cannot be written to"},
-        {"read-only file", fs::perms(0777), fs::perms(0644), "the file " + path + " is read-only"},
+        {"read-only folder", folder / "a", fs::perms(0755), fs::perms(0666), "the folder {} cannot be written to"},
+        {"read-only file", folder / "b", fs::perms(0777), fs::perms(0644), "the file [] is read-only"},
+        {"a folder whose name is not a plain path", folder / "take #2?", fs::perms(0755), fs::perms(0666),
+         "the folder {} cannot be written to"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+        fs::create_directories(c.storeFolder);
+        const std::string storePath = (c.storeFolder / "taktra.sqlite").string();
+        std::string reason = c.reason;
+        if (const auto at = reason.find("{}"); at != std::string::npos) reason.replace(at, 2, c.storeFolder.string());
+        if (const auto at = reason.find("[]"); at != std::string::npos) reason.replace(at, 2, storePath);
         {
             StoredState state;
             for (const char* name : {"One", "Two", "Three"}) {
@@ -182,25 +189,25 @@ TEST_F(KeyValueStoreTest, StoreThatCannotBeWrittenIsReadAndSaysWhy)
                 state.songs.back().id = name;
                 state.songs.back().name = name;
             }
-            KeyValueStore store(path);
+            KeyValueStore store(storePath);
             ASSERT_EQ(saveState(store, state), std::nullopt);
         }
-        fs::permissions(folder, c.folderRights);
-        fs::permissions(path, c.fileRights);
+        fs::permissions(c.storeFolder, c.folderRights);
+        fs::permissions(storePath, c.fileRights);
         const std::string failure = asUserWithoutRights([&]() -> std::string {
-            KeyValueStore store(path);
-            if (store.readOnlyReason() != c.reason) return "reason: " + store.readOnlyReason();
+            KeyValueStore store(storePath);
+            if (store.readOnlyReason() != reason) return "reason: " + store.readOnlyReason();
             std::vector<std::string> notices;
             const StoredState state = loadState(store, &notices);
             if (state.songs.size() != 3 || state.songs[2].name != "Three") return "the stored songs do not show";
-            if (notices != std::vector<std::string>{"Changes cannot be saved: " + c.reason + "."})
+            if (notices != std::vector<std::string>{"Changes cannot be saved: " + reason + "."})
                 return "notices: " + (notices.empty() ? std::string("none") : notices[0]);
-            if (store.put(kStateKey, "{}") != c.reason) return "a write was not refused";
+            if (store.put(kStateKey, "{}") != reason) return "a write was not refused";
             return {};
         });
         EXPECT_EQ(failure, "");
-        fs::permissions(folder, fs::perms(0755));
-        EXPECT_EQ(loadState(*std::make_unique<KeyValueStore>(path)).songs.size(), 3u);   // nothing was changed
+        fs::permissions(c.storeFolder, fs::perms(0755));
+        EXPECT_EQ(loadState(*std::make_unique<KeyValueStore>(storePath)).songs.size(), 3u);   // nothing was changed
     }
 }
 
