@@ -14,6 +14,12 @@ constexpr std::initializer_list<const char*> kBeatMembers{"units", "subs", "acce
                                                           "group", "sign", "kriya", "bols"};
 constexpr std::initializer_list<const char*> kRhythmMembers{"name", "family", "num", "den", "beats",
                                                             "swing", "voice", "taalId", "poly", "bolLayer"};
+constexpr std::initializer_list<const char*> kPolyMembers{"kind", "on", "count", "volume"};
+constexpr std::initializer_list<const char*> kBolLayerMembers{"kind", "on", "bols", "ratio", "volume"};
+constexpr std::initializer_list<const char*> kAutomationMembers{"trainer", "gap", "randomMute"};
+constexpr std::initializer_list<const char*> kTrainerMembers{"on", "stepBpm", "everyBars", "maxBpm"};
+constexpr std::initializer_list<const char*> kGapMembers{"on", "playBars", "muteBars"};
+constexpr std::initializer_list<const char*> kRandomMuteMembers{"on", "percent"};
 constexpr std::initializer_list<const char*> kSectionMembers{"id", "name", "rhythm", "bpm", "bpmEnd", "bars"};
 constexpr std::initializer_list<const char*> kSongMembers{"id", "name", "sections", "countInBars",
                                                           "loop", "automation", "notes"};
@@ -58,16 +64,20 @@ Json toJson(const Beat& beat)
 
 Json toJson(const Polyrhythm& poly)
 {
-    return Json{{"kind", poly.kind}, {"on", poly.on}, {"count", poly.count}, {"volume", number(poly.volume)}};
+    Json json{{"kind", poly.kind}, {"on", poly.on}, {"count", poly.count}, {"volume", number(poly.volume)}};
+    putUnknownMembers(json, poly.unknownMembers);
+    return json;
 }
 
 Json toJson(const BolLayer& layer)
 {
-    return Json{{"kind", layer.kind},
-                {"on", layer.on},
-                {"bols", layer.bols},
-                {"ratio", number(layer.ratio)},
-                {"volume", number(layer.volume)}};
+    Json json{{"kind", layer.kind},
+              {"on", layer.on},
+              {"bols", layer.bols},
+              {"ratio", number(layer.ratio)},
+              {"volume", number(layer.volume)}};
+    putUnknownMembers(json, layer.unknownMembers);
+    return json;
 }
 
 Json toJson(const DroneSettings& drone)
@@ -183,6 +193,7 @@ std::optional<Polyrhythm> polyFromJson(const Json* json)
     read(*json, "on", poly.on);
     read(*json, "count", poly.count);
     read(*json, "volume", poly.volume);
+    poly.unknownMembers = unknownMembers(*json, kPolyMembers);
     return poly;
 }
 
@@ -194,6 +205,7 @@ std::optional<BolLayer> bolLayerFromJson(const Json* json)
     read(*json, "bols", layer.bols);
     read(*json, "ratio", layer.ratio);
     read(*json, "volume", layer.volume);
+    layer.unknownMembers = unknownMembers(*json, kBolLayerMembers);
     return layer;
 }
 
@@ -285,13 +297,19 @@ Json toJson(const Automation& automation)
 {
     const TempoTrainer& trainer = automation.trainer;
     const GapTrainer& gap = automation.gap;
-    return Json{{"trainer",
-                 {{"on", trainer.on},
-                  {"stepBpm", number(trainer.stepBpm)},
-                  {"everyBars", trainer.everyBars},
-                  {"maxBpm", number(trainer.maxBpm)}}},
-                {"gap", {{"on", gap.on}, {"playBars", gap.playBars}, {"muteBars", gap.muteBars}}},
-                {"randomMute", {{"on", automation.randomMute.on}, {"percent", number(automation.randomMute.percent)}}}};
+    const RandomMute& randomMute = automation.randomMute;
+    Json json{{"trainer",
+               {{"on", trainer.on},
+                {"stepBpm", number(trainer.stepBpm)},
+                {"everyBars", trainer.everyBars},
+                {"maxBpm", number(trainer.maxBpm)}}},
+              {"gap", {{"on", gap.on}, {"playBars", gap.playBars}, {"muteBars", gap.muteBars}}},
+              {"randomMute", {{"on", randomMute.on}, {"percent", number(randomMute.percent)}}}};
+    putUnknownMembers(json["trainer"], trainer.unknownMembers);
+    putUnknownMembers(json["gap"], gap.unknownMembers);
+    putUnknownMembers(json["randomMute"], randomMute.unknownMembers);
+    putUnknownMembers(json, automation.unknownMembers);
+    return json;
 }
 
 Json toJson(const Section& section)
@@ -395,18 +413,22 @@ Automation automationFromJson(const Json& json)
         read(*trainer, "stepBpm", automation.trainer.stepBpm);
         read(*trainer, "everyBars", automation.trainer.everyBars);
         read(*trainer, "maxBpm", automation.trainer.maxBpm);
+        automation.trainer.unknownMembers = unknownMembers(*trainer, kTrainerMembers);
     }
     if (const Json* gap = member(json, "gap")) {
         automation.gap = GapTrainer{};
         read(*gap, "on", automation.gap.on);
         read(*gap, "playBars", automation.gap.playBars);
         read(*gap, "muteBars", automation.gap.muteBars);
+        automation.gap.unknownMembers = unknownMembers(*gap, kGapMembers);
     }
     if (const Json* randomMute = member(json, "randomMute")) {
         automation.randomMute = RandomMute{};
         read(*randomMute, "on", automation.randomMute.on);
         read(*randomMute, "percent", automation.randomMute.percent);
+        automation.randomMute.unknownMembers = unknownMembers(*randomMute, kRandomMuteMembers);
     }
+    automation.unknownMembers = unknownMembers(json, kAutomationMembers);
     return repairAutomation(std::move(automation));
 }
 

@@ -35,6 +35,7 @@ struct Polyrhythm {
     bool on = false;
     int count = 3;               // clicks per bar
     double volume = 0.7;         // written by the Metronome screen; playback uses the Mix instead
+    std::string unknownMembers{};   // members of a newer version, as a JSON object text; kept as read
 };
 
 // A continuous stream of drum syllables at a rate of its own, flowing across bar lines.
@@ -44,6 +45,7 @@ struct BolLayer {
     std::vector<std::string> bols;      // the cycle; "-" is a rest
     double ratio = 1;                   // syllables per unit, positive
     double volume = 0.9;                // written as 0.9 by the Hindustani builder; playback uses the Mix instead
+    std::string unknownMembers{};   // members of a newer version, as a JSON object text; kept as read
 };
 
 struct Rhythm {

@@ -24,23 +24,27 @@ struct TempoTrainer {
     double stepBpm = 4;     // bpm added per step; negative falls
     int everyBars = 4;      // bars per step
     double maxBpm = 200;    // ceiling for rising steps
+    std::string unknownMembers{};   // members of a newer version, as a JSON object text; kept as read
 };
 
 struct GapTrainer {
     bool on = false;
     int playBars = 3;
     int muteBars = 1;
+    std::string unknownMembers{};   // members of a newer version, as a JSON object text; kept as read
 };
 
 struct RandomMute {
     bool on = false;
     double percent = 20;    // chance that a beat other than the bar's first is silent
+    std::string unknownMembers{};   // members of a newer version, as a JSON object text; kept as read
 };
 
 struct Automation {
     TempoTrainer trainer;
     GapTrainer gap;
     RandomMute randomMute;
+    std::string unknownMembers{};   // members of a newer version, as a JSON object text; kept as read
 };
 
 struct Song {

@@ -373,7 +373,8 @@ TEST_F(StoredStateTest, MembersOfANewerVersionAreKeptThroughLoadAndSave)
 {
     const std::string stored = R"({"settings":{"bpm":90,"metronomeSkin":"dark","mix":{"volume":0.5,"reverb":0.2}},)"
                                R"("songs":[{"id":"a","name":"A","sections":[{"id":"s","rhythm":{"name":"x","beats":[)"
-                               R"({"units":1,"light":"red"}],"feel":"shuffle"},"lyrics":"la"}],"rating":5}],)"
+                               R"({"units":1,"light":"red"}],"feel":"shuffle","poly":{"on":true,"accent":2}},"lyrics":"la"}],)"
+                               R"("automation":{"trainer":{"on":true,"curve":"log"},"coach":1},"rating":5}],)"
                                R"("setlists":[{"id":"l","songIds":["a"],"venue":"Hall"}],"library":{"sort":"name"}})";
     saveState(*store, loadFrom(stored));
     const Json saved = Json::parse(store->get(kStateKey).value());
@@ -384,6 +385,9 @@ TEST_F(StoredStateTest, MembersOfANewerVersionAreKeptThroughLoadAndSave)
     EXPECT_EQ(saved["songs"][0]["sections"][0]["lyrics"], "la");
     EXPECT_EQ(saved["songs"][0]["sections"][0]["rhythm"]["feel"], "shuffle");
     EXPECT_EQ(saved["songs"][0]["sections"][0]["rhythm"]["beats"][0]["light"], "red");
+    EXPECT_EQ(saved["songs"][0]["sections"][0]["rhythm"]["poly"]["accent"], 2);
+    EXPECT_EQ(saved["songs"][0]["automation"]["trainer"]["curve"], "log");
+    EXPECT_EQ(saved["songs"][0]["automation"]["coach"], 1);
     EXPECT_EQ(saved["setlists"][0]["venue"], "Hall");
     EXPECT_EQ(saved["library"], (Json{{"sort", "name"}}));
     // A newer member never replaces one this version writes.
