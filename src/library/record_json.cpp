@@ -10,6 +10,26 @@
 
 namespace {
 
+constexpr std::initializer_list<const char*> kBeatMembers{"units", "subs", "accent", "subAccents",
+                                                          "group", "sign", "kriya", "bols"};
+constexpr std::initializer_list<const char*> kRhythmMembers{"name", "family", "num", "den", "beats",
+                                                            "swing", "voice", "taalId", "poly", "bolLayer"};
+constexpr std::initializer_list<const char*> kPolyMembers{"kind", "on", "count", "volume"};
+constexpr std::initializer_list<const char*> kBolLayerMembers{"kind", "on", "bols", "ratio", "volume"};
+constexpr std::initializer_list<const char*> kAutomationMembers{"trainer", "gap", "randomMute"};
+constexpr std::initializer_list<const char*> kTrainerMembers{"on", "stepBpm", "everyBars", "maxBpm"};
+constexpr std::initializer_list<const char*> kGapMembers{"on", "playBars", "muteBars"};
+constexpr std::initializer_list<const char*> kRandomMuteMembers{"on", "percent"};
+constexpr std::initializer_list<const char*> kSectionMembers{"id", "name", "rhythm", "bpm", "bpmEnd", "bars"};
+constexpr std::initializer_list<const char*> kSongMembers{"id", "name", "sections", "countInBars",
+                                                          "loop", "automation", "notes"};
+constexpr std::initializer_list<const char*> kSetlistMembers{"id", "name", "songIds", "autoAdvance"};
+constexpr std::initializer_list<const char*> kMixMembers{"sound", "polySound", "volume", "beat", "sub",
+                                                         "poly", "drums", "clicksWithDrums", "sa", "flash",
+                                                         "carnaticBeat", "hindustaniBeat", "drone"};
+constexpr std::initializer_list<const char*> kSettingsMembers{"mix", "rhythm", "bpm", "automation",
+                                                              "countInBars", "a4", "saHz", "tab"};
+
 // ---- writing
 
 // Whole numbers as integers (120, not 120.0); others as the shortest text that reads back the same.
@@ -38,21 +58,26 @@ Json toJson(const Beat& beat)
     putOptional(json, "sign", beat.sign);
     putOptional(json, "kriya", beat.kriya);
     putOptional(json, "bols", beat.bols);
+    putUnknownMembers(json, beat.unknownMembers);
     return json;
 }
 
 Json toJson(const Polyrhythm& poly)
 {
-    return Json{{"kind", poly.kind}, {"on", poly.on}, {"count", poly.count}, {"volume", number(poly.volume)}};
+    Json json{{"kind", poly.kind}, {"on", poly.on}, {"count", poly.count}, {"volume", number(poly.volume)}};
+    putUnknownMembers(json, poly.unknownMembers);
+    return json;
 }
 
 Json toJson(const BolLayer& layer)
 {
-    return Json{{"kind", layer.kind},
-                {"on", layer.on},
-                {"bols", layer.bols},
-                {"ratio", number(layer.ratio)},
-                {"volume", number(layer.volume)}};
+    Json json{{"kind", layer.kind},
+              {"on", layer.on},
+              {"bols", layer.bols},
+              {"ratio", number(layer.ratio)},
+              {"volume", number(layer.volume)}};
+    putUnknownMembers(json, layer.unknownMembers);
+    return json;
 }
 
 Json toJson(const DroneSettings& drone)
@@ -157,6 +182,7 @@ Beat beatFromJson(const Json& json)
     read(json, "sign", beat.sign);
     read(json, "kriya", beat.kriya);
     read(json, "bols", beat.bols);
+    beat.unknownMembers = unknownMembers(json, kBeatMembers);
     return beat;
 }
 
@@ -167,6 +193,7 @@ std::optional<Polyrhythm> polyFromJson(const Json* json)
     read(*json, "on", poly.on);
     read(*json, "count", poly.count);
     read(*json, "volume", poly.volume);
+    poly.unknownMembers = unknownMembers(*json, kPolyMembers);
     return poly;
 }
 
@@ -178,6 +205,7 @@ std::optional<BolLayer> bolLayerFromJson(const Json* json)
     read(*json, "bols", layer.bols);
     read(*json, "ratio", layer.ratio);
     read(*json, "volume", layer.volume);
+    layer.unknownMembers = unknownMembers(*json, kBolLayerMembers);
     return layer;
 }
 
@@ -190,6 +218,7 @@ Section sectionFromJson(const Json& json)
     read(json, "bpm", section.bpm);
     read(json, "bpmEnd", section.bpmEnd);
     read(json, "bars", section.bars);
+    section.unknownMembers = unknownMembers(json, kSectionMembers);
     return repairSection(std::move(section));
 }
 
@@ -227,6 +256,24 @@ Mix mixFromJson(const Json& json)
 
 bool has(const Json& object, const char* key) { return member(object, key) != nullptr; }
 
+std::string unknownMembers(const Json& object, std::initializer_list<const char*> known)
+{
+    if (!object.is_object()) return {};
+    Json unknown;   // made only when there is something to keep: most records have nothing
+    for (const auto& [key, value] : object.items())
+        if (std::ranges::none_of(known, [&](const char* name) { return key == name; })) unknown[key] = value;
+    return unknown.is_null() ? std::string() : writeJson(unknown);
+}
+
+void putUnknownMembers(Json& object, const std::string& members)
+{
+    if (members.empty()) return;
+    const Json unknown = Json::parse(members, nullptr, false);
+    if (!unknown.is_object()) return;
+    for (const auto& [key, value] : unknown.items())
+        if (!object.contains(key)) object[key] = value;
+}
+
 Json toJson(const Rhythm& rhythm)
 {
     Json json = Json::object();
@@ -242,6 +289,7 @@ Json toJson(const Rhythm& rhythm)
     putOptional(json, "taalId", rhythm.taalId);
     if (rhythm.poly) json["poly"] = toJson(*rhythm.poly);
     if (rhythm.bolLayer) json["bolLayer"] = toJson(*rhythm.bolLayer);
+    putUnknownMembers(json, rhythm.unknownMembers);
     return json;
 }
 
@@ -249,13 +297,19 @@ Json toJson(const Automation& automation)
 {
     const TempoTrainer& trainer = automation.trainer;
     const GapTrainer& gap = automation.gap;
-    return Json{{"trainer",
-                 {{"on", trainer.on},
-                  {"stepBpm", number(trainer.stepBpm)},
-                  {"everyBars", trainer.everyBars},
-                  {"maxBpm", number(trainer.maxBpm)}}},
-                {"gap", {{"on", gap.on}, {"playBars", gap.playBars}, {"muteBars", gap.muteBars}}},
-                {"randomMute", {{"on", automation.randomMute.on}, {"percent", number(automation.randomMute.percent)}}}};
+    const RandomMute& randomMute = automation.randomMute;
+    Json json{{"trainer",
+               {{"on", trainer.on},
+                {"stepBpm", number(trainer.stepBpm)},
+                {"everyBars", trainer.everyBars},
+                {"maxBpm", number(trainer.maxBpm)}}},
+              {"gap", {{"on", gap.on}, {"playBars", gap.playBars}, {"muteBars", gap.muteBars}}},
+              {"randomMute", {{"on", randomMute.on}, {"percent", number(randomMute.percent)}}}};
+    putUnknownMembers(json["trainer"], trainer.unknownMembers);
+    putUnknownMembers(json["gap"], gap.unknownMembers);
+    putUnknownMembers(json["randomMute"], randomMute.unknownMembers);
+    putUnknownMembers(json, automation.unknownMembers);
+    return json;
 }
 
 Json toJson(const Section& section)
@@ -267,6 +321,7 @@ Json toJson(const Section& section)
     json["bpm"] = number(section.bpm);
     if (section.bpmEnd) json["bpmEnd"] = number(*section.bpmEnd);
     json["bars"] = section.bars;
+    putUnknownMembers(json, section.unknownMembers);
     return json;
 }
 
@@ -282,12 +337,15 @@ Json toJson(const Song& song)
     json["loop"] = song.loop;
     json["automation"] = toJson(song.automation);
     putOptional(json, "notes", song.notes);
+    putUnknownMembers(json, song.unknownMembers);
     return json;
 }
 
 Json toJson(const Setlist& setlist)
 {
-    return Json{{"id", setlist.id}, {"name", setlist.name}, {"songIds", setlist.songIds}, {"autoAdvance", setlist.autoAdvance}};
+    Json json{{"id", setlist.id}, {"name", setlist.name}, {"songIds", setlist.songIds}, {"autoAdvance", setlist.autoAdvance}};
+    putUnknownMembers(json, setlist.unknownMembers);
+    return json;
 }
 
 Json toJson(const Mix& mix)
@@ -309,14 +367,18 @@ Json toJson(const Mix& mix)
 
 Json toJson(const Settings& settings)
 {
-    return Json{{"mix", toJson(settings.mix)},
-                {"rhythm", toJson(settings.rhythm)},
-                {"bpm", number(settings.bpm)},
-                {"automation", toJson(settings.automation)},
-                {"countInBars", settings.countInBars},
-                {"a4", number(settings.a4)},
-                {"saHz", number(settings.saHz)},
-                {"tab", settings.tab}};
+    Json mix = toJson(settings.mix);
+    putUnknownMembers(mix, settings.unknownMixMembers);
+    Json json{{"mix", std::move(mix)},
+              {"rhythm", toJson(settings.rhythm)},
+              {"bpm", number(settings.bpm)},
+              {"automation", toJson(settings.automation)},
+              {"countInBars", settings.countInBars},
+              {"a4", number(settings.a4)},
+              {"saHz", number(settings.saHz)},
+              {"tab", settings.tab}};
+    putUnknownMembers(json, settings.unknownMembers);
+    return json;
 }
 
 Rhythm rhythmFromJson(const Json& json)
@@ -327,13 +389,18 @@ Rhythm rhythmFromJson(const Json& json)
     read(json, "family", rhythm.family);
     read(json, "num", rhythm.num);
     read(json, "den", rhythm.den);
+    // Beats past the bound are cut by the repair anyway: they are not read.
     if (const Json* beats = member(json, "beats"); beats && beats->is_array())
-        for (const Json& beat : *beats) rhythm.beats.push_back(beatFromJson(beat));
+        for (const Json& beat : *beats) {
+            if (rhythm.beats.size() == static_cast<std::size_t>(kMaxBarBeats)) break;
+            rhythm.beats.push_back(beatFromJson(beat));
+        }
     read(json, "swing", rhythm.swing);
     read(json, "voice", rhythm.voice);
     read(json, "taalId", rhythm.taalId);
     rhythm.poly = polyFromJson(member(json, "poly"));
     rhythm.bolLayer = bolLayerFromJson(member(json, "bolLayer"));
+    rhythm.unknownMembers = unknownMembers(json, kRhythmMembers);
     return repairRhythm(std::move(rhythm));
 }
 
@@ -346,18 +413,22 @@ Automation automationFromJson(const Json& json)
         read(*trainer, "stepBpm", automation.trainer.stepBpm);
         read(*trainer, "everyBars", automation.trainer.everyBars);
         read(*trainer, "maxBpm", automation.trainer.maxBpm);
+        automation.trainer.unknownMembers = unknownMembers(*trainer, kTrainerMembers);
     }
     if (const Json* gap = member(json, "gap")) {
         automation.gap = GapTrainer{};
         read(*gap, "on", automation.gap.on);
         read(*gap, "playBars", automation.gap.playBars);
         read(*gap, "muteBars", automation.gap.muteBars);
+        automation.gap.unknownMembers = unknownMembers(*gap, kGapMembers);
     }
     if (const Json* randomMute = member(json, "randomMute")) {
         automation.randomMute = RandomMute{};
         read(*randomMute, "on", automation.randomMute.on);
         read(*randomMute, "percent", automation.randomMute.percent);
+        automation.randomMute.unknownMembers = unknownMembers(*randomMute, kRandomMuteMembers);
     }
+    automation.unknownMembers = unknownMembers(json, kAutomationMembers);
     return repairAutomation(std::move(automation));
 }
 
@@ -373,6 +444,7 @@ Song songFromJson(const Json& json)
     read(json, "loop", song.loop);
     song.automation = automationFromJson(valueOf(json, "automation"));
     read(json, "notes", song.notes);
+    song.unknownMembers = unknownMembers(json, kSongMembers);
     return repairSong(std::move(song));
 }
 
@@ -383,6 +455,7 @@ Setlist setlistFromJson(const Json& json)
     read(json, "name", setlist.name);
     read(json, "songIds", setlist.songIds);
     read(json, "autoAdvance", setlist.autoAdvance);
+    setlist.unknownMembers = unknownMembers(json, kSetlistMembers);
     return setlist;
 }
 
@@ -397,5 +470,7 @@ Settings settingsFromJson(const Json& json)
     read(json, "a4", settings.a4);
     read(json, "saHz", settings.saHz);
     read(json, "tab", settings.tab);
+    settings.unknownMembers = unknownMembers(json, kSettingsMembers);
+    settings.unknownMixMembers = unknownMembers(valueOf(json, "mix"), kMixMembers);
     return repairSettings(std::move(settings));
 }

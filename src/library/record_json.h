@@ -4,7 +4,7 @@
 // any JSON value: the record's defaults with every member of the right type laid over them (a
 // member of the wrong type or null counts as missing; numbers may be integers or decimals),
 // then brought within the record invariants (library/repair.h). Members the record does not
-// know are not kept.
+// know (written by a newer version) are kept with it and written back after its own.
 
 #include "library/json_text.h"
 #include "library/setlist.h"
@@ -33,3 +33,10 @@ Settings settingsFromJson(const Json& json);
 
 // True when the member is present and not null.
 bool has(const Json& object, const char* key);
+
+// The members of `object` other than `known`, as a compact JSON object text; empty when there
+// are none or `object` is not an object.
+std::string unknownMembers(const Json& object, std::initializer_list<const char*> known);
+// Adds the members kept by unknownMembers after those of `object`; none replaces a member
+// `object` has.
+void putUnknownMembers(Json& object, const std::string& members);

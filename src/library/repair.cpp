@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "audio/voices/click_voice.h"
+#include "audio/voices/tala_beat_voice.h"
 #include "rhythm/planner.h"
 #include "rhythm/tempo.h"
 
@@ -41,6 +43,42 @@ std::string oneOf(const std::string& value, std::initializer_list<const char*> k
     return *known.begin();
 }
 
+// `id` when it names a click sound, else `fallback`.
+std::string clickSound(const std::string& id, const std::string& fallback)
+{
+    return std::ranges::any_of(clickSounds, [&](const ClickSound& sound) { return sound.id == id; }) ? id : fallback;
+}
+
+// `id` when it names a tala-beat instrument of `family`, else `fallback`.
+std::string talaInstrument(const std::string& id, std::string_view family, const std::string& fallback)
+{
+    return std::ranges::any_of(talaInstruments,
+                               [&](const TalaInstrument& instrument) {
+                                   return instrument.id == id && instrument.family == family;
+                               })
+        ? id
+        : fallback;
+}
+
+bool isKriya(const std::string& kriya)
+{
+    return kriya == kClap || kriya == kWave || std::ranges::find(fingerCounts, kriya) != fingerCounts.end();
+}
+
+// What a beat adds to the work of planning and drawing a bar.
+int events(const Beat& beat) { return beat.subs + (beat.bols ? static_cast<int>(beat.bols->size()) : 0); }
+
+// Keeps the beats that fit within the bar's bounds, and always the first.
+void cutToBounds(std::vector<Beat>& beats)
+{
+    int total = 0;
+    std::size_t kept = 0;
+    while (kept < beats.size() && kept < static_cast<std::size_t>(kMaxBarBeats) &&
+           (kept == 0 || total + events(beats[kept]) <= kMaxBarEvents))
+        total += events(beats[kept++]);
+    beats.resize(kept);
+}
+
 Beat repairBeat(Beat beat, int lowestGroup)
 {
     beat.units = within(beat.units, 1, Planner::kMaxUnits);
@@ -52,6 +90,7 @@ Beat repairBeat(Beat beat, int lowestGroup)
         for (int& accent : *beat.subAccents) accent = within(accent, kSilent, kStrong);
     }
     if (beat.group) beat.group = std::max(*beat.group, lowestGroup);
+    if (beat.kriya && !isKriya(*beat.kriya)) beat.kriya.reset();
     if (beat.bols && static_cast<int>(beat.bols->size()) > Planner::kMaxBeatBols)
         beat.bols->resize(Planner::kMaxBeatBols);
     return beat;
@@ -65,11 +104,16 @@ Rhythm repairRhythm(Rhythm rhythm)
     rhythm.num = within(rhythm.num, 1, kMaxMeterNumber);
     rhythm.den = within(rhythm.den, 1, kMaxMeterNumber);
     if (rhythm.beats.empty()) rhythm.beats = buildMeter(rhythm.num, rhythm.den).beats;
-    int group = 0;   // group numbers rise in bar order
+    // Group numbers rise in bar order; in a grouped bar, a beat that lost its group belongs to
+    // the group of the beat before it.
+    const bool grouped = std::ranges::any_of(rhythm.beats, [](const Beat& beat) { return beat.group.has_value(); });
+    int group = 0;
     for (Beat& beat : rhythm.beats) {
+        if (grouped && !beat.group) beat.group = group;
         beat = repairBeat(std::move(beat), group);
         group = beat.group.value_or(group);
     }
+    cutToBounds(rhythm.beats);
     rhythm.swing = within(rhythm.swing, 0, 0.6, 0);
     rhythm.voice = oneOf(rhythm.voice, {"click", "mridangam", "tabla"});
     if (rhythm.poly) {
@@ -119,6 +163,10 @@ Song repairSong(Song song)
 
 Mix repairMix(Mix mix)
 {
+    mix.sound = clickSound(mix.sound, defaultMix.sound);
+    mix.polySound = clickSound(mix.polySound, defaultMix.polySound);
+    mix.carnaticBeat = talaInstrument(mix.carnaticBeat, "carnatic", defaultMix.carnaticBeat);
+    mix.hindustaniBeat = talaInstrument(mix.hindustaniBeat, "hindustani", defaultMix.hindustaniBeat);
     mix.volume = level(mix.volume, defaultMix.volume);
     mix.beat = level(mix.beat, defaultMix.beat);
     mix.sub = level(mix.sub, defaultMix.sub);

@@ -17,4 +17,8 @@ struct Settings {
     double a4 = 440;                              // reference pitch in Hz; kept, not shown
     double saHz = 261.63;                         // kept, not shown: the Sa in use is mix.sa
     std::string tab = "metronome";                // "metronome", "songs", "setlists", "tuner", "tala"
+    // Members of a newer version, of the settings and of their mix, as JSON object texts: a
+    // save writes them back as they were read.
+    std::string unknownMembers{};
+    std::string unknownMixMembers{};
 };

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "library/record_json.h"
+#include "library/repair.h"
 
 std::string exportSongs(const std::vector<Song>& songs, const std::vector<Setlist>& setlists)
 {
@@ -21,6 +22,25 @@ namespace {
 // and keeps the reader's memory for a file within a few hundred megabytes.
 constexpr std::size_t kMaxSongFileValues = 2'000'000;
 
+// True when a section of `song` kept fewer beats than its element in the file wrote: its bar
+// was cut down to the bounds. The song holds the element's sections that are objects, in order.
+bool cutDown(const Json& element, const Song& song)
+{
+    std::size_t index = 0;
+    for (const Json& section : element["sections"]) {
+        if (!section.is_object()) continue;
+        const auto rhythm = section.find("rhythm");
+        if (rhythm != section.end() && rhythm->is_object()) {
+            const auto beats = rhythm->find("beats");
+            if (beats != rhythm->end() && beats->is_array() && index < song.sections.size() &&
+                song.sections[index].rhythm.beats.size() < beats->size())
+                return true;
+        }
+        ++index;
+    }
+    return false;
+}
+
 SongImport failure(std::string message)
 {
     SongImport result;
@@ -34,7 +54,7 @@ SongImport importSongs(const std::string& text)
 {
     auto parsed = parseJson(text, kMaxSongFileValues);
     if (const auto* error = std::get_if<JsonError>(&parsed))
-        return failure(error->beyondLimits ? std::string(kNotSongFileMessage) : error->message);
+        return failure(error->beyondLimits ? "This song file is too large to read: " + error->message + "." : error->message);
     const Json& file = std::get<Json>(parsed);
     if (!file.is_object() || file.value("format", Json()) != "taktra-songs" || !file.contains("songs") ||
         !file["songs"].is_array())
@@ -49,6 +69,10 @@ SongImport importSongs(const std::string& text)
         song.id = newId();
         if (const Json id = element.value("id", Json()); id.is_string()) freshIds[id.get<std::string>()] = song.id;
         for (Section& section : song.sections) section.id = newId();
+        if (cutDown(element, song))
+            result.notices.push_back("The song \"" + song.name + "\" was cut down: a bar holds at most " +
+                                     std::to_string(kMaxBarBeats) + " beats and " + std::to_string(kMaxBarEvents) +
+                                     " clicks and syllables.");
         result.songs.push_back(std::move(song));
     }
 

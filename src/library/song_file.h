@@ -21,12 +21,16 @@ struct SongImport {
     std::vector<Song> songs;
     std::vector<Setlist> setlists;
     std::string error;   // for the user; empty when the file was read
+    // For the user when the file was read but not all of it was kept: one sentence for each
+    // song whose bars were too large and were cut down.
+    std::vector<std::string> notices;
 
     bool ok() const { return error.empty(); }
 };
 
 // Songs and setlists with fresh ids (setlists refer to the fresh song ids; ids of songs not in
 // the file are dropped), brought within the record invariants. On failure only `error` is set.
+// Members the records do not know are kept.
 SongImport importSongs(const std::string& text);
 
 // The song's name with every run of characters other than ASCII letters, digits, "_" and "-"

@@ -3,12 +3,19 @@
 // units, its subdivisions and accents. Records are plain values; edits build a changed copy.
 // Also the three small queries that every reader of a rhythm needs.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 // Accent levels, for beats and subdivisions alike.
 enum AccentLevel : int { kSilent = 0, kSoft = 1, kNormal = 2, kStrong = 3 };
+
+// The hand actions (kriyās) of tala beats: a clap, a wave, or a finger count.
+inline const std::string kClap = "clap";
+inline const std::string kWave = "wave";
+// The finger counts in counting order: a laghu's second akṣara is "f1".
+inline const std::array<std::string, 8> fingerCounts = {"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8"};
 
 struct Beat {
     int units = 1;                                  // length in units, at least 1
@@ -19,6 +26,7 @@ struct Beat {
     std::optional<std::string> sign;                // tala sign drawn above the beat
     std::optional<std::string> kriya;               // "clap", "wave", "f1" … "f8"
     std::optional<std::vector<std::string>> bols;   // syllables spread over the beat; "-" is a rest
+    std::string unknownMembers{};                   // members of a newer version, as a JSON object text; kept as read
 };
 
 // A second layer of clicks spread evenly over the bar.
@@ -27,6 +35,7 @@ struct Polyrhythm {
     bool on = false;
     int count = 3;               // clicks per bar
     double volume = 0.7;         // written by the Metronome screen; playback uses the Mix instead
+    std::string unknownMembers{};   // members of a newer version, as a JSON object text; kept as read
 };
 
 // A continuous stream of drum syllables at a rate of its own, flowing across bar lines.
@@ -36,6 +45,7 @@ struct BolLayer {
     std::vector<std::string> bols;      // the cycle; "-" is a rest
     double ratio = 1;                   // syllables per unit, positive
     double volume = 0.9;                // written as 0.9 by the Hindustani builder; playback uses the Mix instead
+    std::string unknownMembers{};   // members of a newer version, as a JSON object text; kept as read
 };
 
 struct Rhythm {
@@ -49,6 +59,7 @@ struct Rhythm {
     std::optional<std::string> taalId;   // "c:…" or "h:…"; absent for meters
     std::optional<Polyrhythm> poly;
     std::optional<BolLayer> bolLayer;
+    std::string unknownMembers{};        // members of a newer version, as a JSON object text; kept as read
 };
 
 // The sum of the beats' units.

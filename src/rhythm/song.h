@@ -16,6 +16,7 @@ struct Section {
     double bpm = 120;                  // 10 to 600, units per minute, at the section's start
     std::optional<double> bpmEnd;      // ramp target over the section's bars
     int bars = 0;                      // 0 to 999; 0 is open-ended
+    std::string unknownMembers{};      // members of a newer version, as a JSON object text; kept as read
 };
 
 struct TempoTrainer {
@@ -23,23 +24,27 @@ struct TempoTrainer {
     double stepBpm = 4;     // bpm added per step; negative falls
     int everyBars = 4;      // bars per step
     double maxBpm = 200;    // ceiling for rising steps
+    std::string unknownMembers{};   // members of a newer version, as a JSON object text; kept as read
 };
 
 struct GapTrainer {
     bool on = false;
     int playBars = 3;
     int muteBars = 1;
+    std::string unknownMembers{};   // members of a newer version, as a JSON object text; kept as read
 };
 
 struct RandomMute {
     bool on = false;
     double percent = 20;    // chance that a beat other than the bar's first is silent
+    std::string unknownMembers{};   // members of a newer version, as a JSON object text; kept as read
 };
 
 struct Automation {
     TempoTrainer trainer;
     GapTrainer gap;
     RandomMute randomMute;
+    std::string unknownMembers{};   // members of a newer version, as a JSON object text; kept as read
 };
 
 struct Song {
@@ -50,6 +55,7 @@ struct Song {
     bool loop = false;
     Automation automation;
     std::optional<std::string> notes;
+    std::string unknownMembers{};      // members of a newer version, as a JSON object text; kept as read
 };
 
 enum class EventKind { Count, Beat, Sub, Bol, Poly };

@@ -2,16 +2,10 @@
 // Hand actions (kriyās) of tala beats, and what the beat grid shows for each under the beat:
 // a clap, a wave, or a finger count in a small monospaced tag.
 
-#include <array>
 #include <optional>
 #include <string>
 
-inline const std::string kClap = "clap";
-inline const std::string kWave = "wave";
-
-// The finger counts in counting order: a laghu's second akṣara is "f1".
-inline const std::array<std::string, 8> fingerCounts = {"f1", "f2", "f3", "f4",
-                                                        "f5", "f6", "f7", "f8"};
+#include "rhythm/rhythm.h"
 
 // What the mark under a beat shows and says.
 struct KriyaMarkText {

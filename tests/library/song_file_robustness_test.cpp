@@ -1,6 +1,7 @@
-// Thousands of seeded random mutations of a valid song file: none may crash or hang the
-// import, and every song that comes through must be within the record invariants and plan a
-// few seconds of bounded events.
+// Thousands of seeded random mutations of a valid song file and of a valid stored state: none
+// may crash or hang the import or the start-up, every song that comes through must be within
+// the record invariants and plan a few seconds of bounded events, and a stored state that
+// loses anything keeps a copy.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,10 @@
 #include "library/record_json.h"
 #include "library/repair.h"
 #include "library/song_file.h"
+#include "library/stored_state.h"
 #include "rhythm/meter.h"
 #include "rhythm/planner.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -120,6 +123,67 @@ private:
     std::mt19937 random_;
 };
 
+// Plans a few seconds of `song`: finite, ordered and bounded events.
+void expectBoundedPlan(const Song& song, int mutant)
+{
+    Planner planner(song, 0.0, mutant);
+    std::size_t events = 0;
+    double last = 0;
+    while (const auto event = planner.next()) {
+        ASSERT_TRUE(std::isfinite(event->time)) << "mutant " << mutant;
+        ASSERT_GE(event->time, last) << "mutant " << mutant;
+        last = event->time;
+        // Far more than a few seconds can hold, even at the planner's bounds.
+        ASSERT_LT(++events, 200000u) << "mutant " << mutant;
+        if (event->time > 3.0) break;
+    }
+}
+
+class StoredStateRobustness : public TempFolderTest {};
+
+TEST_F(StoredStateRobustness, MutatedStoresStartSafelyAndKeepACopyOfWhatTheyLose)
+{
+    KeyValueStore store((folder / "taktra.sqlite").string());
+    const SongImport file = importSongs(validFile());
+    StoredState valid;
+    valid.songs = file.songs;
+    valid.setlists = file.setlists;
+    valid.settings.rhythm = file.songs[1].sections[0].rhythm;
+    valid.settings.mix.drone.kind = "tanpura";
+    ASSERT_EQ(saveState(store, valid), std::nullopt);
+    const std::string validText = store.get(kStateKey).value();
+
+    Mutator mutator(20261217);
+    int told = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const std::string mutant = mutator.mutate(validText);
+        store.put(kStateKey, mutant);
+        std::vector<std::string> notices;
+        const StoredState state = loadState(store, &notices);
+        ASSERT_EQ(writeJson(toJson(repairSettings(state.settings))), writeJson(toJson(state.settings))) << "mutant " << i;
+        for (const Song& song : state.songs) {
+            ASSERT_EQ(writeJson(toJson(repairSong(song))), writeJson(toJson(song))) << "mutant " << i;
+            expectBoundedPlan(song, i);
+        }
+        expectBoundedPlan(liveSong(state.settings.rhythm, state.settings.bpm), i);
+        if (!notices.empty()) {
+            ++told;
+            // The notice names the key the stored text was copied to, and the copy is whole.
+            const auto at = notices.back().find("taktra.v1.damaged-");
+            ASSERT_NE(at, std::string::npos) << notices.back();
+            const std::string key = notices.back().substr(at, notices.back().find('.', at + 10) - at);
+            ASSERT_EQ(store.get(key), mutant) << "mutant " << i;
+            store.put(key, "");
+        }
+        // What was loaded saves and loads again as it is.
+        ASSERT_EQ(saveState(store, state), std::nullopt);
+        const StoredState again = loadState(store);
+        ASSERT_EQ(writeJson(toJson(again.settings)), writeJson(toJson(state.settings))) << "mutant " << i;
+        ASSERT_EQ(again.songs.size(), state.songs.size()) << "mutant " << i;
+    }
+    EXPECT_GT(told, 300);   // enough mutants lose something for the copies to be tested
+}
+
 TEST(SongFileRobustness, MutatedFilesImportSafelyAndPlanBoundedEvents)
 {
     const std::string valid = validFile();
@@ -137,17 +201,7 @@ TEST(SongFileRobustness, MutatedFilesImportSafelyAndPlanBoundedEvents)
         ++imported;
         for (const Song& song : result.songs) {
             ASSERT_EQ(writeJson(toJson(repairSong(song))), writeJson(toJson(song))) << "mutant " << i;
-            Planner planner(song, 0.0, i);
-            std::size_t events = 0;
-            double last = 0;
-            while (const auto event = planner.next()) {
-                ASSERT_TRUE(std::isfinite(event->time)) << "mutant " << i;
-                ASSERT_GE(event->time, last) << "mutant " << i;
-                last = event->time;
-                // Far more than a few seconds can hold, even at the planner's bounds.
-                ASSERT_LT(++events, 200000u) << "mutant " << i;
-                if (event->time > 3.0) break;
-            }
+            expectBoundedPlan(song, i);
             ++planned;
         }
     }

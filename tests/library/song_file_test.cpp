@@ -8,6 +8,7 @@
 
 #include "library/demo.h"
 #include "library/record_json.h"
+#include "library/repair.h"
 #include "rhythm/planner.h"
 
 namespace {
@@ -170,14 +171,15 @@ TEST(SongFile, DamagedRecordsAreBroughtWithinTheInvariants)
 TEST(SongFile, HugeAndDeeplyNestedFilesAreHandledQuickly)
 {
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(importSongs(std::string(200000, '[')).error, kNotSongFileMessage);
-    EXPECT_EQ(importSongs(R"({"format":"taktra-songs","songs":[)" + std::string(100000, '{')).error,
-              kNotSongFileMessage);
+    const std::string tooDeep =
+        "This song file is too large to read: it nests lists and objects more than 64 levels deep.";
+    EXPECT_EQ(importSongs(std::string(200000, '[')).error, tooDeep);
+    EXPECT_EQ(importSongs(R"({"format":"taktra-songs","songs":[)" + std::string(100000, '{')).error, tooDeep);
 
     // 50 MB of tiny values would cost the reader gigabytes: refused before reading.
     std::string values = R"({"format":"taktra-songs","songs":[{"sections":[],"x":[)";
     while (values.size() < 50 * 1024 * 1024) values += "0,";
-    EXPECT_EQ(importSongs(values + "0]}]}").error, kNotSongFileMessage);
+    EXPECT_EQ(importSongs(values + "0]}]}").error, "This song file is too large to read: it holds more than 2000000 values.");
 
     // 50 MB of notes: read in full, nothing else grows.
     const std::string notes(50 * 1024 * 1024, 'n');
@@ -186,6 +188,62 @@ TEST(SongFile, HugeAndDeeplyNestedFilesAreHandledQuickly)
     EXPECT_EQ(big.songs[0].notes->size(), notes.size());
     // Generous: this is a hang guard, not a speed target.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+TEST(SongFile, BarsBeyondTheBoundsAreCutDownAndTheImportSaysSo)
+{
+    const auto fileWith = [](const Json& beats) {
+        return writeJson(Json{{"format", "taktra-songs"},
+                              {"songs", {{{"name", "Long"}, {"sections", {{{"rhythm", {{"beats", beats}}}}}}}}}});
+    };
+    const Json beat = {{"units", 1}, {"subs", 1}};
+    const Json busyBeat = {{"units", 1}, {"subs", 64}, {"bols", Json(std::vector<std::string>(64, "Ta"))}};
+    const struct {
+        const char* name;
+        Json beats;
+        std::size_t kept;
+    } cases[] = {
+        {"at the beat bound", Json(std::vector<Json>(kMaxBarBeats, beat)), kMaxBarBeats},
+        {"200,000 beats", Json(std::vector<Json>(200000, beat)), kMaxBarBeats},
+        {"5,000 beats of 64 subdivisions and syllables", Json(std::vector<Json>(5000, busyBeat)),
+         kMaxBarEvents / 128},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SongImport imported = importSongs(fileWith(c.beats));
+        ASSERT_TRUE(imported.ok()) << imported.error;
+        EXPECT_EQ(imported.songs[0].sections[0].rhythm.beats.size(), c.kept);
+        if (c.kept == c.beats.size()) {
+            EXPECT_TRUE(imported.notices.empty());
+        } else {
+            ASSERT_EQ(imported.notices.size(), 1u);
+            EXPECT_EQ(imported.notices[0], "The song \"Long\" was cut down: a bar holds at most 256 beats and 4096 "
+                                           "clicks and syllables.");
+        }
+    }
+}
+
+TEST(SongFile, MembersOfANewerVersionComeThroughImportAndExport)
+{
+    Json file = Json::parse(exportSongs(demoSongs(), {Setlist{"set", "Gig", {"demo-rock"}, true}}));
+    file["songs"][0]["rating"] = 5;
+    file["songs"][0]["sections"][0]["lyrics"] = "la la";
+    file["songs"][0]["sections"][0]["rhythm"]["feel"] = {{"shuffle", true}};
+    file["songs"][0]["sections"][0]["rhythm"]["beats"][0]["light"] = "red";
+    file["setlists"][0]["venue"] = "Hall";
+    const SongImport imported = importSongs(writeJson(file, 1));
+    ASSERT_TRUE(imported.ok()) << imported.error;
+
+    const Json again = Json::parse(exportSongs(imported.songs, imported.setlists));
+    const Json& song = again["songs"][0];
+    EXPECT_EQ(song["rating"], 5);
+    EXPECT_EQ(song["sections"][0]["lyrics"], "la la");
+    EXPECT_EQ(song["sections"][0]["rhythm"]["feel"], (Json{{"shuffle", true}}));
+    EXPECT_EQ(song["sections"][0]["rhythm"]["beats"][0]["light"], "red");
+    EXPECT_EQ(again["setlists"][0]["venue"], "Hall");
+    // Written after the record's own members, which keep their order.
+    EXPECT_EQ(std::prev(song.end()).key(), "rating");
+    EXPECT_EQ(song.begin().key(), "id");
 }
 
 TEST(SongFile, ShareFileNameKeepsOnlyPlainCharacters)

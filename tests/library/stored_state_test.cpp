@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <memory>
 
+#include "audio/graph/offline_audio_context.h"
+#include "audio/voices/click_voice.h"
+#include "audio/voices/tala_beat_voice.h"
 #include "library/demo.h"
 #include "library/record_json.h"
+#include "library/repair.h"
 #include "rhythm/meter.h"
 #include "support/temp_folder.h"
+#include "tala/carnatic.h"
+#include "tala/hindustani.h"
 
 namespace {
 
@@ -175,6 +184,214 @@ TEST_F(StoredStateTest, WhatIsSavedLoadsBackTheSame)
     EXPECT_EQ(text(toJson(loaded.songs[0])), text(toJson(song)));
     ASSERT_EQ(loaded.setlists.size(), 1u);
     EXPECT_EQ(text(toJson(loaded.setlists[0])), text(toJson(state.setlists[0])));
+}
+
+// The keys of every copy kept beside the state.
+std::vector<std::string> keptCopies(const std::string& storePath)
+{
+    std::vector<std::string> keys;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(storePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key FROM kv WHERE key LIKE 'taktra.v1.damaged-%'", -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW) keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return keys;
+}
+
+std::string songsText(int count, const std::string& oneName)
+{
+    // The 151st song is named by a marker, replaced afterwards: the JSON writer would mend bad bytes.
+    Json songs = Json::array();
+    for (int i = 0; i < count; ++i) {
+        Song song;
+        song.id = "s";
+        song.id += std::to_string(i);
+        song.name = i == 150 ? "@NAME@" : "Song";
+        songs.push_back(toJson(song));
+    }
+    const std::string text = writeJson(Json{{"songs", songs}});
+    const std::size_t at = text.find("@NAME@");
+    return text.substr(0, at) + oneName + text.substr(at + 6);
+}
+
+TEST_F(StoredStateTest, ValuesThatCannotBeReadAreKeptAsACopyAndTold)
+{
+    const struct {
+        std::string name;
+        std::string stored;
+        std::size_t songs;
+        const char* notice;   // the start of the notice; empty: nothing told, no copy
+    } cases[] = {
+        {"one byte of one name not UTF-8", songsText(300, "Bad \xff byte"), 300,
+         "Some characters of the saved songs or settings could not be read"},
+        {"a cut-off multibyte character", songsText(300, "R\xC4"), 300, "Some characters"},
+        {"not JSON", "{\"songs\":[{\"name\":", 1, "The saved songs and settings could not be read; Taktra started afresh."},
+        {"JSON but not an object", "[1,2]", 1, "The saved songs and settings could not be read"},
+        {"a song that is not a record", R"({"songs":[{"name":"kept"},7]})", 1,
+         "Some saved songs or settings could not be read and were left out."},
+        {"songs that are not a list", R"({"songs":{"name":"x"}})", 1, "Some saved songs"},
+        {"settings that are not a record", R"({"settings":[100],"songs":[]})", 0, "Some saved songs"},
+        {"a whole state", songsText(300, "Fine ✓"), 300, ""},
+        {"nothing stored", "", 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& key : keptCopies(store->path())) store->put(key, "");   // forget earlier copies
+        std::vector<std::string> notices;
+        store->put(kStateKey, c.stored);
+        const StoredState state = loadState(*store, &notices);
+        EXPECT_EQ(state.songs.size(), c.songs);
+        if (std::string(c.notice).empty()) {
+            EXPECT_TRUE(notices.empty());
+            continue;
+        }
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_TRUE(notices[0].starts_with(c.notice)) << notices[0];
+        // The copy holds the stored bytes as they were, and the notice says where it is.
+        std::vector<std::string> copies;
+        for (const std::string& key : keptCopies(store->path()))
+            if (!store->get(key)->empty()) copies.push_back(key);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(store->get(copies[0]), c.stored);
+        EXPECT_NE(notices[0].find(store->path() + " under the key " + copies[0] + "."), std::string::npos) << notices[0];
+    }
+}
+
+TEST_F(StoredStateTest, BadBytesAreReadAsReplacementCharactersAndTheOtherSongsStay)
+{
+    const StoredState state = loadFrom(songsText(300, "Bad \xff\xfe byte"));
+    ASSERT_EQ(state.songs.size(), 300u);
+    EXPECT_EQ(state.songs[150].name, "Bad \uFFFD\uFFFD byte");
+    EXPECT_EQ(state.songs[151].name, "Song");
+}
+
+TEST_F(StoredStateTest, EverySoundOfTheMixIsOneThatPlays)
+{
+    const struct {
+        const char* member;
+        const char* stored;
+        std::string Mix::*field;
+        const char* repaired;
+    } cases[] = {
+        {"sound", "gong", &Mix::sound, "wood"},
+        {"sound", "cowbell", &Mix::sound, "cowbell"},
+        {"polySound", "", &Mix::polySound, "clave"},
+        {"carnaticBeat", "tabla", &Mix::carnaticBeat, "talam"},   // a Hindustani instrument
+        {"carnaticBeat", "ghatam", &Mix::carnaticBeat, "ghatam"},
+        {"hindustaniBeat", "f99", &Mix::hindustaniBeat, "tabla"},
+        {"hindustaniBeat", "dholak", &Mix::hindustaniBeat, "dholak"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + c.stored);
+        const Mix mix = loadFrom(writeJson(Json{{"settings", {{"mix", {{c.member, c.stored}}}}}})).settings.mix;
+        EXPECT_EQ(mix.*c.field, c.repaired);
+    }
+
+    // What the metronome clicks with after loading an unknown sound is heard.
+    const Mix mix = loadFrom(R"({"settings":{"mix":{"sound":"gong","polySound":"x"}}})").settings.mix;
+    for (const std::string& sound : {mix.sound, mix.polySound}) {
+        OfflineAudioContext ctx(48000);
+        playClick(ctx, ctx.destination(), sound, 0.01, kStrong, 1);
+        const std::vector<float> samples = ctx.render(4800);
+        EXPECT_GT(*std::ranges::max_element(samples), 0.01f) << sound;
+    }
+}
+
+TEST(Repair, GroupsRiseAndOnlyKnownKriyasStay)
+{
+    const auto beats = [](std::vector<std::optional<int>> groups) {
+        Rhythm rhythm = buildMeter(static_cast<int>(groups.size()), 4);
+        for (std::size_t i = 0; i < groups.size(); ++i) rhythm.beats[i].group = groups[i];
+        return rhythm;
+    };
+    const auto groupsOf = [](const Rhythm& rhythm) {
+        std::vector<std::optional<int>> groups;
+        for (const Beat& beat : rhythm.beats) groups.push_back(beat.group);
+        return groups;
+    };
+    using Groups = std::vector<std::optional<int>>;
+    const struct {
+        const char* name;
+        Groups stored;
+        Groups repaired;
+    } cases[] = {
+        {"a lost group in the middle", {0, 0, 1, std::nullopt, 2, 2}, {0, 0, 1, 1, 2, 2}},
+        {"a lost first group", {std::nullopt, 0, 1}, {0, 0, 1}},
+        {"a falling group", {0, 2, 1, 3}, {0, 2, 2, 3}},
+        {"no groups at all", {std::nullopt, std::nullopt}, {std::nullopt, std::nullopt}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(groupsOf(repairRhythm(beats(c.stored))), c.repaired);
+    }
+    // Read from a store or a file, a group of the wrong type is a lost group.
+    const Rhythm read = rhythmFromJson(Json::parse(
+        R"({"beats":[{"group":0},{"group":1},{"group":"1"},{"group":2}]})"));
+    EXPECT_EQ(groupsOf(read), (Groups{0, 1, 1, 2}));
+
+    Rhythm marks = buildMeter(4, 4);
+    const char* stored[] = {"clap", "f99", "f8", "Clap"};
+    for (int i = 0; i < 4; ++i) marks.beats[i].kriya = stored[i];
+    const Rhythm repaired = repairRhythm(marks);
+    EXPECT_EQ(repaired.beats[0].kriya, "clap");
+    EXPECT_FALSE(repaired.beats[1].kriya);
+    EXPECT_EQ(repaired.beats[2].kriya, "f8");
+    EXPECT_FALSE(repaired.beats[3].kriya);
+}
+
+TEST(Repair, EveryTalaTheBuildersMakeIsWithinTheBarBounds)
+{
+    std::size_t largest = 0;
+    const auto unchanged = [&](const Rhythm& rhythm) {
+        largest = std::max(largest, rhythm.beats.size());
+        EXPECT_EQ(writeJson(toJson(repairRhythm(rhythm))), writeJson(toJson(rhythm))) << rhythm.name;
+    };
+    for (const SuladiCombination& combination : listSuladiTalas())
+        for (const Nadai& nadai : nadais())
+            for (int kalai : {1, 2})
+                unchanged(buildSuladiTala(combination.tala, combination.jati, {nadai.n, kalai, true}));
+    for (const ChapuTala& chapu : chapuTalas()) unchanged(buildChapuTala(chapu, true));
+    for (const Taal& taal : taals())
+        for (const Layakari& layakari : layakaris()) unchanged(*buildHindustaniTala(taal, {true, layakari.id}).rhythm);
+    EXPECT_EQ(largest, 58u);   // two kaḷai of a 29-akṣara Dhruva
+}
+
+TEST_F(StoredStateTest, AStoredBarBeyondTheBoundsIsCutDown)
+{
+    Json beats = Json::array();
+    for (int i = 0; i < 200000; ++i) beats.push_back({{"units", 1}, {"subs", 64}});
+    const StoredState state = loadFrom(writeJson(
+        Json{{"settings", {{"rhythm", {{"beats", beats}}}}},
+             {"songs", {{{"name", "Long"}, {"sections", {{{"rhythm", {{"beats", beats}}}}}}}}}}));
+    EXPECT_EQ(state.settings.rhythm.beats.size(), static_cast<std::size_t>(kMaxBarEvents / 64));
+    EXPECT_EQ(state.songs[0].sections[0].rhythm.beats.size(), static_cast<std::size_t>(kMaxBarEvents / 64));
+}
+
+TEST_F(StoredStateTest, MembersOfANewerVersionAreKeptThroughLoadAndSave)
+{
+    const std::string stored = R"({"settings":{"bpm":90,"metronomeSkin":"dark","mix":{"volume":0.5,"reverb":0.2}},)"
+                               R"("songs":[{"id":"a","name":"A","sections":[{"id":"s","rhythm":{"name":"x","beats":[)"
+                               R"({"units":1,"light":"red"}],"feel":"shuffle","poly":{"on":true,"accent":2}},"lyrics":"la"}],)"
+                               R"("automation":{"trainer":{"on":true,"curve":"log"},"coach":1},"rating":5}],)"
+                               R"("setlists":[{"id":"l","songIds":["a"],"venue":"Hall"}],"library":{"sort":"name"}})";
+    saveState(*store, loadFrom(stored));
+    const Json saved = Json::parse(store->get(kStateKey).value());
+    EXPECT_EQ(saved["settings"]["metronomeSkin"], "dark");
+    EXPECT_EQ(saved["settings"]["mix"]["reverb"], 0.2);
+    EXPECT_EQ(saved["settings"]["mix"]["volume"], 0.5);
+    EXPECT_EQ(saved["songs"][0]["rating"], 5);
+    EXPECT_EQ(saved["songs"][0]["sections"][0]["lyrics"], "la");
+    EXPECT_EQ(saved["songs"][0]["sections"][0]["rhythm"]["feel"], "shuffle");
+    EXPECT_EQ(saved["songs"][0]["sections"][0]["rhythm"]["beats"][0]["light"], "red");
+    EXPECT_EQ(saved["songs"][0]["sections"][0]["rhythm"]["poly"]["accent"], 2);
+    EXPECT_EQ(saved["songs"][0]["automation"]["trainer"]["curve"], "log");
+    EXPECT_EQ(saved["songs"][0]["automation"]["coach"], 1);
+    EXPECT_EQ(saved["setlists"][0]["venue"], "Hall");
+    EXPECT_EQ(saved["library"], (Json{{"sort", "name"}}));
+    // A newer member never replaces one this version writes.
+    EXPECT_EQ(saved["settings"]["bpm"], 90);
 }
 
 TEST(RecordJson, WritesWholeNumbersWithoutAFractionAndLeavesAbsentMembersOut)

@@ -28,6 +28,7 @@
 #include <sstream>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -210,19 +211,29 @@ std::optional<Samples> renderSong(const RenderOptions& options, const Arguments&
     return renderThroughEngine(options, liveSong(*rhythm, *bpm), *seconds);
 }
 
+// A file that cannot be rendered, said in words instead of the usage text.
+struct RenderError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // song-file <file.json> <song number from 1> <seconds>
 std::optional<Samples> renderSongFile(const RenderOptions& options, const Arguments& args)
 {
     if (args.size() != 3)
         return std::nullopt;
-    std::ifstream file(args[0]);
+    std::ifstream file(args[0], std::ios::binary);
+    if (!file)
+        throw RenderError(args[0] + ": cannot be read");
     std::stringstream text;
     text << file.rdbuf();
     const SongImport imported = importSongs(text.str());
+    if (!imported.ok())
+        throw RenderError(args[0] + ": " + imported.error);
+    for (const std::string& notice : imported.notices)
+        std::fprintf(stderr, "taktra-render: %s\n", notice.c_str());
     const auto number = toInt(args[1]);
     const auto seconds = toDouble(args[2]);
-    if (!imported.ok() || !number || *number < 1 || *number > static_cast<int>(imported.songs.size())
-        || !seconds || *seconds <= 0)
+    if (!number || *number < 1 || *number > static_cast<int>(imported.songs.size()) || !seconds || *seconds <= 0)
         return std::nullopt;
     return renderThroughEngine(options, imported.songs[*number - 1], *seconds);
 }
@@ -321,9 +332,14 @@ int main(int argc, char** argv)
         return 2;
     }
     const auto mode = std::ranges::find(modes, args[1], &Mode::name);
-    const auto samples = mode == modes.end()
-        ? std::nullopt
-        : mode->render(options, Arguments(args.begin() + 2, args.end()));
+    std::optional<Samples> samples;
+    try {
+        if (mode != modes.end())
+            samples = mode->render(options, Arguments(args.begin() + 2, args.end()));
+    } catch (const RenderError& error) {
+        std::fprintf(stderr, "taktra-render: %s\n", error.what());
+        return 1;
+    }
     if (!samples) {
         printUsage();
         return 2;

@@ -2,6 +2,7 @@
 
 #include "app/shell/identity.h"
 #include "app/host/main_window.h"
+#include "app/host/single_instance.h"
 #include "app/shell/shell.h"
 #include "library/store/key_value_store.h"
 
@@ -66,9 +67,23 @@ int desktopHost::run(int argc, char** argv)
         setIdentity();
         QApplication app(argc, argv);
 
+        // A second start brings the running window to the front instead.
+        SingleInstance instance(dataFolder());
+        if (!instance.isFirst()) {
+            if (!instance.activateFirst())
+                std::fputs("Taktra is already running.\n", stderr);
+            return EXIT_SUCCESS;
+        }
+
         KeyValueStore store(QDir(dataFolder()).filePath(QString::fromUtf8(identity::storeFileName)).toStdString());
 
         MainWindow window;
+        instance.onActivate([&window] {
+            window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+            window.show();
+            window.raise();
+            window.activateWindow();
+        });
         window.setContent(new Shell(store));
         window.show();
         window.raise();

@@ -1,5 +1,6 @@
 #include "app/shell/app_state.h"
 
+#include "library/state_saver.h"
 #include "library/stored_state.h"
 
 #include <QGuiApplication>
@@ -27,10 +28,16 @@ std::optional<double> eventTime(const std::optional<PlayEvent>& event)
 AppState::AppState(KeyValueStore& store, AudioEngine::ContextFactory openContext, int intervalMs, QObject* parent)
     : AppContext(parent), store_(store)
 {
-    StoredState state = loadState(store_);
+    StoredState state = loadState(store_, &notices_);
     settings_ = std::move(state.settings);
-    songs_ = std::move(state.songs);
-    setlists_ = std::move(state.setlists);
+    songs_ = std::make_shared<const std::vector<Song>>(std::move(state.songs));
+    setlists_ = std::make_shared<const std::vector<Setlist>>(std::move(state.setlists));
+    unknownMembers_ = std::move(state.unknownMembers);
+    // A failed write is told on the writer thread; the notice is shown on this one.
+    saver_ = std::make_unique<StateSaver>(store_.path(), [this](const std::string& reason) {
+        QMetaObject::invokeMethod(
+            this, [this, reason] { addNotice("Changes could not be saved: " + reason + "."); }, Qt::QueuedConnection);
+    });
 
     EngineEvents events;
     events.onEnd = [this] { songEnded(); };
@@ -64,7 +71,18 @@ AppState::~AppState()
 
 void AppState::save()
 {
-    saveState(store_, StoredState{settings_, songs_, setlists_});
+    saver_->save(SharedState{settings_, songs_, setlists_, unknownMembers_});
+}
+
+void AppState::flushSaving()
+{
+    saver_->flush();
+}
+
+void AppState::addNotice(std::string notice)
+{
+    notices_.push_back(std::move(notice));
+    emit noticesChanged();
 }
 
 void AppState::setSettings(const SettingsPatch& patch)
@@ -84,14 +102,14 @@ void AppState::setMix(const MixPatch& patch)
 
 void AppState::setSongs(std::vector<Song> songs)
 {
-    songs_ = std::move(songs);
+    songs_ = std::make_shared<const std::vector<Song>>(std::move(songs));
     save();
     emit songsChanged();
 }
 
 void AppState::setSetlists(std::vector<Setlist> setlists)
 {
-    setlists_ = std::move(setlists);
+    setlists_ = std::make_shared<const std::vector<Setlist>>(std::move(setlists));
     save();
     emit setlistsChanged();
 }

@@ -6,6 +6,7 @@
 #include "app/shell/flash_overlay.h"
 #include "app/shell/identity.h"
 #include "app/shell/navigation.h"
+#include "app/shell/notice_banner.h"
 #include "app/shell/screens.h"
 #include "app/shell/wheel_guard.h"
 #include "app/shell/window_keys.h"
@@ -57,6 +58,8 @@ Shell::Shell(KeyValueStore& store, AudioEngine::ContextFactory openContext, int 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(makeHeader());
+    auto* notices = new NoticeBanner(this);
+    layout->addWidget(notices);
     layout->addWidget(makePage(), 1);
 
     bottomBar_ = new ScreenTabs(true, [this](ScreenId id) { state_.setSettings({.tab = screenText(id)}); }, this);
@@ -73,6 +76,8 @@ Shell::Shell(KeyValueStore& store, AudioEngine::ContextFactory openContext, int 
     });
     connect(&state_, &AppContext::playingChanged, this, &Shell::showStopButton);
     connect(&state_, &AppContext::nowChanged, this, &Shell::flashOnTheOne);
+    connect(&state_, &AppState::noticesChanged, notices, [this, notices] { notices->showNotices(state_.notices()); });
+    notices->showNotices(state_.notices());
 
     showScreen();
     showStopButton();

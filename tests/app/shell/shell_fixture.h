@@ -39,7 +39,12 @@ public:
 
     Shell& shell() { return *shell_; }
     AppState& context() { return shell_->context(); }
-    KeyValueStore& store() { return store_; }
+    // The store with every change so far written.
+    KeyValueStore& store()
+    {
+        context().flushSaving();
+        return store_;
+    }
     MainWindow& window() { return *window_; }
 
     // Plays `seconds` of audio time: a scheduler tick and a display frame every 20 ms.
