@@ -6,20 +6,24 @@
 //       on Pa at Sa 261.63 Hz.
 //   S3: Tīntāl at 120 mātrās per minute in Chaugun (four bols per mātrā), the tabla as the
 //       beat instrument on every mātrā.
-// Also the interface thread's cost of one tick (`pump`) in S2, and of one `now` call with a
-// full list of recent events.
+// Also the interface thread's cost of one tick in S2, and of one `now` call with a full list of
+// recent events; and the gain staging of S2, S3 and 4/4 at 120 with the default click: the
+// peak that meets the master bus's limiter, the reduction the limiter needs for it, and the
+// peak that leaves the output.
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-
 #include "audio/engine/offline_engine.h"
+#include "audio/graph/peak_limiter_node.h"
+#include "rhythm/meter.h"
 #include "tala/carnatic.h"
 #include "tala/find_row.h"
 #include "tala/hindustani.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -42,11 +46,6 @@ Song tablaChaugun()
 // S2's engine: the tāḷam cymbal under the drums and the tanpura on Pa.
 void startCarnatic(OfflineEngine& offline)
 {
-    // The drone makes its timers in an application (they stay idle: the ticks pluck).
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
     MixPatch mix;
     mix.drone = DroneSettings{"tanpura", "pa", 0.35, true};
     offline.engine().setMix(mix);
@@ -111,5 +110,58 @@ void BM_S2_Now(benchmark::State& state)
     state.counters["recent"] = static_cast<double>(offline.engine().recent().size());
 }
 BENCHMARK(BM_S2_Now)->Unit(benchmark::kNanosecond);
+
+double decibels(double level)
+{
+    return 20.0 * std::log10(std::max(level, 1e-9));
+}
+
+// Plays a minute and follows the level where the limiter meets the voices (read every tick
+// through an analyser whose window is longer than a tick) and at the output.
+void measureLevels(benchmark::State& state, const std::function<void(OfflineEngine&)>& start)
+{
+    double bus = 0.0;
+    double output = 0.0;
+    for (auto _ : state) {
+        OfflineEngine offline;
+        start(offline);
+        auto analyser = offline.context().createAnalyser();
+        offline.engine().limiterInput()->connect(*analyser);
+        std::vector<float> window(2048);
+        std::vector<float> out;
+        const auto steps = static_cast<int>(seconds / OfflineEngine::tickSeconds);
+        for (int i = 0; i < steps; ++i) {
+            offline.tick();
+            out.clear();
+            offline.render(OfflineEngine::tickSeconds, &out);
+            analyser->getFloatTimeDomainData(window);
+            for (const float sample : window)
+                bus = std::max(bus, static_cast<double>(std::abs(sample)));
+            for (const float sample : out)
+                output = std::max(output, static_cast<double>(std::abs(sample)));
+        }
+    }
+    state.counters["bus_peak_dBFS"] = decibels(bus);
+    state.counters["limiter_reduction_dB"] = std::max(0.0, decibels(bus / PeakLimiterNode::threshold));
+    state.counters["output_peak_dBFS"] = decibels(output);
+}
+
+void BM_S2_Levels(benchmark::State& state)
+{
+    measureLevels(state, startCarnatic);
+}
+BENCHMARK(BM_S2_Levels)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_S3_Levels(benchmark::State& state)
+{
+    measureLevels(state, [](OfflineEngine& offline) { offline.engine().play(tablaChaugun()); });
+}
+BENCHMARK(BM_S3_Levels)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Click_Levels(benchmark::State& state)
+{
+    measureLevels(state, [](OfflineEngine& offline) { offline.engine().play(liveSong(buildMeter(4, 4), 120)); });
+}
+BENCHMARK(BM_Click_Levels)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -50,6 +50,7 @@ private:
     void save();
     void setPlaying(std::optional<NowPlaying> playing);
     void songEnded();
+    void outputStatusMoved();
 
     KeyValueStore& store_;
     Settings settings_;

@@ -69,9 +69,11 @@ Shell::Shell(KeyValueStore& store, AudioEngine::ContextFactory openContext, int 
     });
     connect(&state_, &AppContext::playingChanged, this, &Shell::showStopButton);
     connect(&state_, &AppContext::nowChanged, this, &Shell::flashOnTheOne);
+    connect(&state_, &AppContext::outputStatusChanged, this, &Shell::showOutputStatus);
 
     showScreen();
     showStopButton();
+    showOutputStatus();
     applyWidth();
 }
 
@@ -137,6 +139,13 @@ QWidget* Shell::makePage()
 
     auto* columnLayout = new QVBoxLayout(column_);
     columnLayout->setSpacing(24);
+    // Why nothing can sound, when nothing can.
+    outputStatus_ = new QLabel(column_);
+    outputStatus_->setObjectName("outputStatus");
+    outputStatus_->setAccessibleName("Audio output status");
+    outputStatus_->setWordWrap(true);
+    outputStatus_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::red.name()));
+    columnLayout->addWidget(outputStatus_);
     screenSlot_ = new QVBoxLayout;
     screenSlot_->setContentsMargins(0, 0, 0, 0);
     columnLayout->addLayout(screenSlot_);
@@ -181,6 +190,13 @@ void Shell::showStopButton()
     if (otherScreen)
         stopButton_->setText(QString::fromUtf8("■ Stop ") + QString::fromStdString(playing->source));
     stopButton_->setVisible(otherScreen);
+}
+
+void Shell::showOutputStatus()
+{
+    const QString status = QString::fromStdString(state_.engine().outputStatus());
+    outputStatus_->setText(status);
+    outputStatus_->setVisible(!status.isEmpty());
 }
 
 void Shell::flashOnTheOne()

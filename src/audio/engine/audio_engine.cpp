@@ -21,6 +21,15 @@ constexpr double recentSpan = 2.0;       // seconds of events `recent` always ke
 constexpr double previewDelay = 0.03;    // previews start just after the current time
 // The compressor delays the signal by its 6 ms look-ahead (a whole number of frames).
 constexpr double compressorLookAhead = 0.006;
+constexpr int outputWatchMs = 1000;      // how often the output is looked at (and retried)
+
+// The system's reason as a clause: without a closing full stop.
+std::string reason(std::string text)
+{
+    while (!text.empty() && (text.back() == '.' || text.back() == ' '))
+        text.pop_back();
+    return text.empty() ? "unknown reason" : text;
+}
 
 std::unique_ptr<AudioContext> openOutput()
 {
@@ -58,6 +67,7 @@ AudioEngine::AudioEngine(EngineEvents events, double lookahead, int intervalMs,
 AudioEngine::~AudioEngine()
 {
     timer_.reset();
+    outputWatch_.reset();
 }
 
 AudioContext* AudioEngine::ensure()
@@ -65,13 +75,19 @@ AudioContext* AudioEngine::ensure()
     if (ctx_ == nullptr) {
         // The system output declares itself as playback where the sound server asks.
         std::unique_ptr<AudioContext> ctx;
+        std::string failure = "the audio system could not be started";
         try {
             ctx = openContext_();
-        } catch (const std::exception&) {
-            ctx = nullptr;  // no output at all: the caller finds nothing to play on
+        } catch (const std::exception& error) {
+            failure = error.what();
         }
-        if (ctx == nullptr)
+        if (ctx != nullptr && ctx->state() == AudioContextState::interrupted)
+            failure = ctx->outputError();
+        if (ctx == nullptr || ctx->state() == AudioContextState::interrupted) {
+            // Dropped: the next try opens afresh, at whatever rate the device then runs.
+            setOutputStatus("No audio output: " + reason(failure));
             return nullptr;
+        }
         ctx_ = std::move(ctx);
         out_ = ctx_->createGain();
         out_->gain().setValue(static_cast<float>(mix_.volume));
@@ -80,10 +96,69 @@ AudioContext* AudioEngine::ensure()
         compressor_->ratio().setValue(4.0f);
         limiter_ = ctx_->createPeakLimiter();
         out_->connect(*compressor_).connect(*limiter_).connect(ctx_->destination());
+        if (intervalMs_ > 0) {
+            outputWatch_ = std::make_unique<QTimer>();
+            QObject::connect(outputWatch_.get(), &QTimer::timeout, [this] { watchOutput(); });
+        }
     }
-    if (ctx_->state() != AudioContextState::running)
-        ctx_->resume();
+    if (outputWatch_ != nullptr && !outputWatch_->isActive())
+        outputWatch_->start(outputWatchMs);
+    if (ctx_->state() != AudioContextState::running && !ctx_->resume()) {
+        outputLost();
+        return nullptr;
+    }
+    lastUse_ = ctx_->currentTime();
+    setOutputStatus({});
     return ctx_.get();
+}
+
+void AudioEngine::watchOutput()
+{
+    if (ctx_ == nullptr)
+        return;
+    ctx_->checkOutput();
+    switch (ctx_->state()) {
+    case AudioContextState::interrupted:
+        outputLost();
+        return;
+    case AudioContextState::running:
+        setOutputStatus({});
+        if (idle()) {
+            // Nothing sounds and nothing will: let the device sleep until the next sound.
+            ctx_->suspend();
+            if (outputWatch_ != nullptr)
+                outputWatch_->stop();
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+bool AudioEngine::idle() const
+{
+    const double quietFor = ctx_->currentTime() - std::max(lastUse_, ctx_->lastSoundTime());
+    return !running_ && !droneRunning() && quietFor >= idleSeconds;
+}
+
+// Nothing can sound: nothing is shown as playing, and the user is told while the watch tries
+// the output again.
+void AudioEngine::outputLost()
+{
+    stop(false);
+    if (droneNode_ != nullptr && droneNode_->running() != "off")
+        droneNode_->stop(true);
+    stopTickingWhenQuiet();
+    setOutputStatus("Audio output lost: " + reason(ctx_->outputError()) + ". Trying again…");
+}
+
+void AudioEngine::setOutputStatus(std::string status)
+{
+    if (status == outputStatus_)
+        return;
+    outputStatus_ = std::move(status);
+    if (events_.onOutputStatus)
+        events_.onOutputStatus();
 }
 
 void AudioEngine::setMix(const MixPatch& patch)
@@ -103,8 +178,7 @@ bool AudioEngine::play(const Song& song, int startSection)
     planner_.emplace(song_, ctx->currentTime() + startDelay, playbackSeed(), startSection);
     running_ = true;
     recent_.clear();
-    if (intervalMs_ > 0)
-        timer_ = std::make_unique<TickTimer>(intervalMs_, [this] { pump(); });
+    keepTicking();
     keepAwake(true);
     pump();  // a song without sections ends here
     return true;
@@ -133,22 +207,46 @@ void AudioEngine::stop(bool notify)
 {
     const bool wasRunning = running_;
     running_ = false;
-    timer_.reset();
     planner_.reset();
     recent_.clear();
     keepAwake(false);
+    if (wasRunning && mix_.drone.withTala && droneNode_ != nullptr)
+        droneNode_->stop();
+    stopTickingWhenQuiet();
     if (!wasRunning)
         return;
-    if (mix_.drone.withTala && droneNode_ != nullptr)
-        droneNode_->stop();
     if (notify && events_.onEnd)
         events_.onEnd();
+}
+
+void AudioEngine::tick()
+{
+    pump();
+    if (droneNode_ != nullptr)
+        droneNode_->pluckDue();
+}
+
+void AudioEngine::keepTicking()
+{
+    if (intervalMs_ > 0 && timer_ == nullptr)
+        timer_ = std::make_unique<TickTimer>(intervalMs_, [this] { tick(); });
+}
+
+// The tick timer runs while something plays or the drone sounds, and not a moment longer.
+void AudioEngine::stopTickingWhenQuiet()
+{
+    if (!running_ && !droneRunning())
+        timer_.reset();
 }
 
 void AudioEngine::pump()
 {
     if (ctx_ == nullptr || out_ == nullptr || !planner_)
         return;
+    if (ctx_->state() == AudioContextState::interrupted) {
+        watchOutput();  // the device went away while playing: tell at once, not at the next look
+        return;
+    }
     const double clock = ctx_->currentTime();
     const double horizon = clock + lookahead_;
     while (true) {
@@ -292,12 +390,15 @@ void AudioEngine::startDrone()
     if (droneNode_ == nullptr)
         droneNode_ = std::make_unique<Drone>(*ctx, *limiter_);
     droneNode_->start(mix_.drone, mix_.sa);
+    if (droneRunning())
+        keepTicking();
 }
 
 void AudioEngine::stopDrone()
 {
     if (droneNode_ != nullptr)
         droneNode_->stop();
+    stopTickingWhenQuiet();
 }
 
 bool AudioEngine::droneRunning() const

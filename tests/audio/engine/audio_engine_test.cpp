@@ -7,6 +7,7 @@
 #include "audio/voices/mridangam_voice.h"
 #include "audio/voices/tabla_voice.h"
 #include "audio/voices/tala_beat_voice.h"
+#include "audio/voices/voice_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -290,6 +291,27 @@ TEST(AudioEngine, StopEndsTheDroneThatGoesWithTheTala)
     run.engine().play(oneBarSong(buildMeter(4, 4), 120, 0));
     run.engine().stop(false);
     EXPECT_TRUE(run.engine().droneRunning());
+}
+
+// The engine's own tick plucks the tanpura: an offline render, with no event loop anywhere,
+// hears every string on time, the fifth pluck starting the cycle again.
+TEST(AudioEngine, AnOfflineRenderHearsTheTanpuraOnTheEnginesTicks)
+{
+    EngineRun run;
+    run.engine().setMix(drone("tanpura", "pa", false));
+    run.engine().startDrone();
+    run.run(4.0);
+    struct Pluck {
+        double time;
+        double hz;
+    };
+    for (const Pluck& pluck : {Pluck{0.1, 196.22}, Pluck{0.95, 261.63}, Pluck{2.65, 130.815},
+                               Pluck{3.7, 196.22}}) {
+        SCOPED_TRACE(pluck.time);
+        const double rise = toneLevel(run.out, pluck.hz, pluck.time + 0.01, 0.06)
+            - toneLevel(run.out, pluck.hz, pluck.time - 0.07, 0.06);
+        EXPECT_GT(rise, 0.01);
+    }
 }
 
 // The scheduler peeks one event beyond the look-ahead, so the planner has planned the count

@@ -10,7 +10,7 @@
 
 class EngineRun {
 public:
-    EngineRun() : offline_(48000.0, EngineEvents{[this] { ++ends; }}) {}
+    EngineRun() : offline_(48000.0, EngineEvents{.onEnd = [this] { ++ends; }}) {}
 
     AudioEngine& engine() { return offline_.engine(); }
     OfflineAudioContext& context() { return offline_.context(); }
