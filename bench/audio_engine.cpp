@@ -116,33 +116,56 @@ double decibels(double level)
     return 20.0 * std::log10(std::max(level, 1e-9));
 }
 
-// Plays a minute and follows the level where the limiter meets the voices (read every tick
-// through an analyser whose window is longer than a tick) and at the output.
+// The loudest sample a node puts out, read every tick through an analyser whose window is
+// longer than a tick.
+class PeakMeter {
+public:
+    PeakMeter(AudioContext& ctx, AudioNode& node) : analyser_(ctx.createAnalyser()) { node.connect(*analyser_); }
+    void read()
+    {
+        analyser_->getFloatTimeDomainData(window_);
+        for (const float sample : window_)
+            peak = std::max(peak, static_cast<double>(std::abs(sample)));
+    }
+    double peak = 0.0;
+
+private:
+    std::shared_ptr<AnalyserNode> analyser_;
+    std::vector<float> window_ = std::vector<float>(2048);
+};
+
+// Plays a minute and follows the levels where the voices meet their limiter, where they meet
+// the drone before the last limiter, and at the output. A limiter brings a peak down to its
+// threshold, so the reduction it needs at the loudest peak follows from that peak.
 void measureLevels(benchmark::State& state, const std::function<void(OfflineEngine&)>& start)
 {
-    double bus = 0.0;
     double output = 0.0;
+    double voices = 0.0;
+    double withDrone = 0.0;
     for (auto _ : state) {
         OfflineEngine offline;
         start(offline);
-        auto analyser = offline.context().createAnalyser();
-        offline.engine().limiterInput()->connect(*analyser);
-        std::vector<float> window(2048);
+        PeakMeter voicesMeter(offline.context(), *offline.engine().limiterInput());
+        PeakMeter droneMeter(offline.context(), *offline.engine().droneMix());
         std::vector<float> out;
         const auto steps = static_cast<int>(seconds / OfflineEngine::tickSeconds);
         for (int i = 0; i < steps; ++i) {
             offline.tick();
             out.clear();
             offline.render(OfflineEngine::tickSeconds, &out);
-            analyser->getFloatTimeDomainData(window);
-            for (const float sample : window)
-                bus = std::max(bus, static_cast<double>(std::abs(sample)));
+            voicesMeter.read();
+            droneMeter.read();
             for (const float sample : out)
                 output = std::max(output, static_cast<double>(std::abs(sample)));
         }
+        voices = voicesMeter.peak;
+        withDrone = droneMeter.peak;
     }
-    state.counters["bus_peak_dBFS"] = decibels(bus);
-    state.counters["limiter_reduction_dB"] = std::max(0.0, decibels(bus / PeakLimiterNode::threshold));
+    const auto reduction = [](double peak) { return std::max(0.0, decibels(peak / PeakLimiterNode::threshold)); };
+    state.counters["voices_peak_dBFS"] = decibels(voices);
+    state.counters["voices_reduction_dB"] = reduction(voices);
+    state.counters["with_drone_peak_dBFS"] = decibels(withDrone);
+    state.counters["drone_ducking_dB"] = reduction(withDrone);
     state.counters["output_peak_dBFS"] = decibels(output);
 }
 

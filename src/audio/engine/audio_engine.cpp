@@ -22,6 +22,9 @@ constexpr double previewDelay = 0.03;    // previews start just after the curren
 // The compressor delays the signal by its 6 ms look-ahead (a whole number of frames).
 constexpr double compressorLookAhead = 0.006;
 constexpr int outputWatchMs = 1000;      // how often the output is looked at (and retried)
+// The voices' headroom after the compressor: Tīntāl in chaugun, the densest cycle, peaks at
+// +8 dBFS there, and meets the limiter at +2.5 dBFS after it.
+constexpr float busHeadroom = 0.53f;  // -5.5 dB
 
 // The system's reason as a clause: without a closing full stop.
 std::string reason(std::string text)
@@ -94,8 +97,13 @@ AudioContext* AudioEngine::ensure()
         compressor_ = ctx_->createDynamicsCompressor();
         compressor_->threshold().setValue(-6.0f);
         compressor_->ratio().setValue(4.0f);
+        headroom_ = ctx_->createGain();
+        headroom_->gain().setValue(busHeadroom);
         limiter_ = ctx_->createPeakLimiter();
-        out_->connect(*compressor_).connect(*limiter_).connect(ctx_->destination());
+        droneMix_ = ctx_->createGain();
+        outputLimiter_ = ctx_->createPeakLimiter();
+        out_->connect(*compressor_).connect(*headroom_).connect(*limiter_).connect(*droneMix_);
+        droneMix_->connect(*outputLimiter_).connect(ctx_->destination());
         if (intervalMs_ > 0) {
             outputWatch_ = std::make_unique<QTimer>();
             QObject::connect(outputWatch_.get(), &QTimer::timeout, [this] { watchOutput(); });
@@ -318,7 +326,8 @@ double AudioEngine::outputDelay() const
         return 0.0;
     const double device = ctx_->outputLatency() > 0.0 ? ctx_->outputLatency() : ctx_->baseLatency();
     const double rate = ctx_->sampleRate();
-    return device + std::round(compressorLookAhead * rate) / rate + limiter_->latency();
+    return device + std::round(compressorLookAhead * rate) / rate + limiter_->latency()
+        + outputLimiter_->latency();
 }
 
 NowSnapshot AudioEngine::now() const
@@ -388,7 +397,7 @@ void AudioEngine::startDrone()
     if (ctx == nullptr)
         return;
     if (droneNode_ == nullptr)
-        droneNode_ = std::make_unique<Drone>(*ctx, *limiter_);
+        droneNode_ = std::make_unique<Drone>(*ctx, *droneMix_);
     droneNode_->start(mix_.drone, mix_.sa);
     if (droneRunning())
         keepTicking();

@@ -1,10 +1,13 @@
 #pragma once
 // The AudioEngine, the one owner of sound. It opens the audio output on first use and keeps
 // the master bus: every voice feeds the master gain, then a compressor (threshold -6 dB,
-// ratio 4), then a peak limiter, then the output. The drone joins at the limiter, past the
-// master volume and the compressor. The limiter keeps the loudest moments (drum syllables
-// landing on tala strokes) within full scale instead of letting the device clip them, and
-// leaves everything quieter untouched.
+// ratio 4), then the bus's headroom (a fixed -5.5 dB, so that the densest talas meet the
+// limiter at most about 3 dB over its threshold), then the voices' peak limiter. The drone
+// joins after that limiter, past the master volume and the compressor, so that no drum stroke
+// ever ducks it; the sum goes through a last limiter to the output, which on the default mix
+// never acts and otherwise keeps the output from clipping. The limiters keep the loudest
+// moments (drum syllables landing on tala strokes) within full scale instead of letting the
+// device clip them, and leave everything quieter untouched.
 //
 // Playback is a look-ahead scheduler: every tick (20 ms) `pump` pulls the planner's events up
 // to 0.15 s ahead of the audio clock and hands each to its voice, which schedules it at its
@@ -109,9 +112,10 @@ public:
     // The master gain, where every voice of the engine connects (none before `ensure`).
     // Interface thread.
     GainNode* masterGain() const { return out_.get(); }
-    // Where the master bus's limiter meets the voices (none before `ensure`): benchmarks
-    // measure the level there. Interface thread.
-    AudioNode* limiterInput() const { return compressor_.get(); }
+    // Where the voices meet their limiter, and where they meet the drone before the last
+    // limiter (none before `ensure`): benchmarks measure the levels there. Interface thread.
+    AudioNode* limiterInput() const { return headroom_.get(); }
+    AudioNode* droneMix() const { return droneMix_.get(); }
 
     // Three clicks of `soundId` at accents 3, 2 and 1. Interface thread.
     void preview(std::string_view soundId);
@@ -149,7 +153,10 @@ private:
     std::unique_ptr<AudioContext> ctx_;
     std::shared_ptr<GainNode> out_;
     std::shared_ptr<DynamicsCompressorNode> compressor_;
+    std::shared_ptr<GainNode> headroom_;
     std::shared_ptr<PeakLimiterNode> limiter_;
+    std::shared_ptr<GainNode> droneMix_;  // the limited voices and the drone, summed
+    std::shared_ptr<PeakLimiterNode> outputLimiter_;
     std::unique_ptr<TickTimer> timer_;
     std::unique_ptr<QTimer> outputWatch_;  // runs while the output is open or lost
     double lastUse_ = 0.0;                 // audio time of the last ensure

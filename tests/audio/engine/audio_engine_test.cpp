@@ -341,6 +341,41 @@ TEST(AudioEngine, JumpDuringTheCountInStartsTheSectionAfterTheLastPlannedCount)
     EXPECT_NEAR(after.front().time, lastCount + 2 * 0.5, 1e-9);
 }
 
+// Gain staging on the default mix: the drone joins after the voices' limiter, so that drum
+// strokes never duck it. What the drums and the drone make together is exactly the sum of what
+// each makes alone.
+TEST(AudioEngine, DrumStrokesNeverDuckTheDrone)
+{
+    // Ādi tāḷam-like density: drum syllables on every subdivision, accented, at 240.
+    Rhythm dense = buildMeter(8, 4);
+    dense.family = "carnatic";
+    dense.voice = "mridangam";
+    for (Beat& beat : dense.beats) {
+        beat.subs = 4;
+        beat.accent = 3;
+        beat.bols = std::vector<std::string>{"tha", "ki", "ta", "dhom"};
+    }
+    const Song drums = oneBarSong(dense, 240, 0);
+    const auto render = [&](bool withDrums, bool withDrone) {
+        EngineRun run;
+        run.engine().setMix(drone("shruti", "pa", false));
+        if (withDrone)
+            run.engine().startDrone();
+        if (withDrums)
+            run.engine().play(drums);
+        run.run(3.0);
+        return run.out;
+    };
+    const auto both = render(true, true);
+    const auto droneAlone = render(false, true);
+    const auto drumsAlone = render(true, false);
+    ASSERT_GT(peak(drumsAlone), 0.3);
+    double largest = 0.0;
+    for (std::size_t i = 0; i < both.size(); ++i)
+        largest = std::max(largest, std::abs(static_cast<double>(both[i] - droneAlone[i] - drumsAlone[i])));
+    EXPECT_LT(largest, 1e-5);
+}
+
 TEST(AudioEngine, VolumeActsOnTheMasterGainAtOnceAndNotOnTheDrone)
 {
     EngineRun loud;
