@@ -101,7 +101,6 @@ void AudioGraph::collect()
          c != nullptr;) {
         Connection* next = c->nextRetired;
         delete c;
-        --connectionCount_;
         c = next;
     }
 }

@@ -85,10 +85,6 @@ public:
     void collect();
     // Nodes created and not yet freed (the destination not counted).
     std::size_t nodeCount() const { return nodes_.size(); }
-    // Connections made and not yet freed.
-    std::size_t connectionCount() const { return connectionCount_; }
-    // Counts a connection made by a node (it is freed through collect()).
-    void countConnection() { ++connectionCount_; }
 
     // --- Render side ---
 
@@ -127,7 +123,6 @@ private:
     SpscQueue<GraphCommand, 16384> commands_;
     std::deque<GraphCommand> backlog_;           // interface side
     std::unordered_set<AudioNode*> nodes_;       // interface side: every node not yet freed
-    std::size_t connectionCount_ = 0;            // interface side
     std::atomic<AudioNode*> retiredNodes_{nullptr};        // render -> interface
     std::atomic<Connection*> retiredConnections_{nullptr}; // render -> interface
 

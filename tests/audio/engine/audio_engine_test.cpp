@@ -392,7 +392,7 @@ TEST(AudioEngine, VolumeActsOnTheMasterGainAtOnceAndNotOnTheDrone)
     quiet.run(1.0);
     loud.run(1.0);
     ASSERT_EQ(loud.out.size(), quiet.out.size());
-    EXPECT_GT(peak(loud.out, loud.out.size() - 48000), 0.05);
+    EXPECT_GT(peak(loud.out, loud.out.size() - static_cast<std::size_t>(testRate)), 0.05);
     for (std::size_t i = 0; i < loud.out.size(); ++i)
         ASSERT_EQ(loud.out[i], quiet.out[i]) << "frame " << i;
 

@@ -14,7 +14,7 @@ class OutputWatch : public ::testing::Test {
 protected:
     OutputWatch()
         : engine_(EngineEvents{[this] { ++ends; }, [this] { statuses.push_back(engine_.outputStatus()); }},
-                  0.15, 0, [this] { return openFakeContext(driver); })
+                  0.15, 0, [this] { return openFakeContext(driver, testRate); })
     {
     }
 
@@ -126,10 +126,12 @@ TEST_F(OutputWatch, AnIdleOutputSleepsAndTheNextPlayWakesItWithoutLosingTheFirst
     idleFor(4.0);
     ASSERT_FALSE(driver->running());
     const long pressed = static_cast<long>(driver->heard.size());
+    const double clock = engine().ensure()->currentTime();  // a whole quantum ahead of the device
     ASSERT_TRUE(engine().play(fourBars));
     run(0.3);
-    const long expected = pressed + std::lround((0.1 + engine().outputDelay()) * 48000.0);
+    const long expected = std::lround((clock + 0.1 + engine().outputDelay()) * testRate);
     EXPECT_NEAR(firstSound(driver->heard, pressed), expected, 2);
+    EXPECT_NEAR(expected - pressed, 0.1 * testRate, 128 + 0.01 * testRate);
 }
 
 TEST_F(OutputWatch, AnOutputThatCannotResumeAfterSleepingIsOpenedAnewAtOnce)

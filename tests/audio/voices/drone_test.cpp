@@ -38,7 +38,7 @@ TEST(DroneNotes, RatiosAndLabels)
 
 TEST_F(DroneTest, TanpuraPlucksItsFourStringsInAnEndlessCycle)
 {
-    OfflineAudioContext ctx;
+    OfflineAudioContext ctx(voiceRate);
     Drone drone(ctx, ctx.destination());
     drone.start("tanpura", 261.63, "pa", 0.35);
     EXPECT_EQ(drone.running(), "tanpura");
@@ -73,7 +73,7 @@ TEST_F(DroneTest, TanpuraPlucksItsFourStringsInAnEndlessCycle)
 
 TEST_F(DroneTest, TanpuraSkipsPlucksThatFellDueWhileTheTimerWasHeldUp)
 {
-    OfflineAudioContext ctx;
+    OfflineAudioContext ctx(voiceRate);
     Drone drone(ctx, ctx.destination());
     drone.start("tanpura", 261.63, "pa", 0.35);
     ctx.render(frameAt(8.0));  // no pluck timer for eight seconds
@@ -92,7 +92,7 @@ TEST_F(DroneTest, ShrutiBoxFiltersAtNineTimesSaUpTo3200Hz)
     };
     for (const Case& c : {Case{261.63, 2354.67}, Case{400, 3200}}) {
         SCOPED_TRACE(c.sa);
-        OfflineAudioContext ctx;
+        OfflineAudioContext ctx(voiceRate);
         Drone drone(ctx, ctx.destination());
         drone.start("shruti", c.sa, "pa", 0.35);
         const auto samples = ctx.render(frameAt(2.8));
@@ -117,8 +117,8 @@ TEST_F(DroneTest, ShrutiBoxFiltersAtNineTimesSaUpTo3200Hz)
 
 TEST_F(DroneTest, SlowStopFallsToOnePercentWithinPointSevenSeconds)
 {
-    OfflineAudioContext stopped;
-    OfflineAudioContext playing;
+    OfflineAudioContext stopped(voiceRate);
+    OfflineAudioContext playing(voiceRate);
     Drone drone(stopped, stopped.destination());
     Drone reference(playing, playing.destination());
     drone.start("shruti", 261.63, "ma", 0.35);
@@ -137,7 +137,7 @@ TEST_F(DroneTest, SlowStopFallsToOnePercentWithinPointSevenSeconds)
 
 TEST_F(DroneTest, ShrutiBoxOscillatorsStopOnTheAudioClock900msAfterASlowStop)
 {
-    OfflineAudioContext ctx;
+    OfflineAudioContext ctx(voiceRate);
     Drone drone(ctx, ctx.destination());
     drone.start("shruti", 261.63, "pa", 0.35);
     ctx.render(frameAt(0.5));
@@ -156,7 +156,7 @@ TEST_F(DroneTest, ShrutiBoxOscillatorsStopOnTheAudioClock900msAfterASlowStop)
 
 TEST_F(DroneTest, StartingOffStopsFastAndVolumeWaitsForTheNextStart)
 {
-    OfflineAudioContext ctx;
+    OfflineAudioContext ctx(voiceRate);
     Drone drone(ctx, ctx.destination());
     drone.start("shruti", 300, "ni", 0.35);
     const auto on = ctx.render(frameAt(1.0));
@@ -168,10 +168,13 @@ TEST_F(DroneTest, StartingOffStopsFastAndVolumeWaitsForTheNextStart)
     EXPECT_LT(rms(off, 0.15, 0.2), 1e-3 * rms(on, 0.9, 1.0));
     EXPECT_LT(peakAmplitude(ctx.render(frameAt(0.2)), 0, frameAt(0.2)), 1e-5);
 
-    // Started again at 0.2 it sounds as a drone started afresh at 0.2.
+    // Started again it sounds as a drone started afresh. The clock runs in whole quanta, so it
+    // starts where the clock stands, a little after the frames handed out so far.
+    const std::size_t lead = frameAt(ctx.currentTime()) - 2 * frameAt(0.2) - frameAt(1.0);
     drone.start("shruti", 300, "ni", 0.2);
-    const auto again = ctx.render(frameAt(1.0));
-    OfflineAudioContext freshCtx;
+    auto again = ctx.render(frameAt(1.0) + lead);
+    again.erase(again.begin(), again.begin() + static_cast<long>(lead));
+    OfflineAudioContext freshCtx(voiceRate);
     Drone fresh(freshCtx, freshCtx.destination());
     fresh.start("shruti", 300, "ni", 0.2);
     EXPECT_LT(maxDifference(again, freshCtx.render(frameAt(1.0))), 1e-5);
