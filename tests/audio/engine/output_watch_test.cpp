@@ -22,7 +22,7 @@ protected:
     void run(double seconds)
     {
         for (double done = 0; done < seconds - 1e-9; done += 0.02) {
-            engine_.pump();
+            engine_.tick();
             driver->play(0.02);
         }
     }
@@ -148,12 +148,23 @@ TEST_F(OutputWatch, AnOutputThatCannotResumeAfterSleepingIsOpenedAnewAtOnce)
     EXPECT_GT(peak(driver->heard, pressed), 0.1);
 }
 
-TEST_F(OutputWatch, NothingSleepsWhilePlaying)
+TEST_F(OutputWatch, NothingSleepsWhilePlayingOrWhileTheDroneSounds)
 {
     ASSERT_TRUE(engine().play(oneBarSong(buildMeter(4, 4), 30, 0)));  // endless, one beat in 2 s
     idleFor(8.0);
     EXPECT_TRUE(engine().running());
     EXPECT_TRUE(driver->running());
+    engine().stop(false);
+
+    MixPatch drone;
+    drone.drone = DroneSettings{"tanpura", "pa", 0.35, false};
+    engine().setMix(drone);
+    engine().startDrone();
+    idleFor(8.0);
+    EXPECT_TRUE(driver->running());
+    engine().stopDrone();
+    idleFor(8.0);  // the last plucks ring out under the faded output, then it sleeps
+    EXPECT_FALSE(driver->running());
 }
 
 }  // namespace
