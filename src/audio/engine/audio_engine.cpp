@@ -1,5 +1,6 @@
 #include "audio/engine/audio_engine.h"
 
+#include "audio/engine/realtime_priority.h"
 #include "audio/voices/bol.h"
 #include "audio/voices/click_voice.h"
 #include "audio/voices/count_in_voice.h"
@@ -117,6 +118,7 @@ AudioContext* AudioEngine::ensure()
     }
     lastUse_ = ctx_->currentTime();
     setOutputStatus({});
+    raiseRenderThread();
     return ctx_.get();
 }
 
@@ -131,6 +133,7 @@ void AudioEngine::watchOutput()
         return;
     case AudioContextState::running:
         setOutputStatus({});
+        raiseRenderThread();
         if (idle()) {
             // Nothing sounds and nothing will: let the device sleep until the next sound.
             ctx_->suspend();
@@ -158,6 +161,16 @@ void AudioEngine::outputLost()
         droneNode_->stop(true);
     stopTickingWhenQuiet();
     setOutputStatus("Audio output lost: " + reason(ctx_->outputError()) + ". Trying again…");
+}
+
+// The stream's thread is known once it has rendered; each start of the stream makes a new one.
+void AudioEngine::raiseRenderThread()
+{
+    const std::int64_t thread = ctx_->renderThread();
+    if (thread == 0 || thread == raisedThread_)
+        return;
+    raisedThread_ = thread;
+    realtimePriority::request(thread);
 }
 
 void AudioEngine::setOutputStatus(std::string status)

@@ -142,6 +142,7 @@ private:
     void keepTicking();
     void stopTickingWhenQuiet();
     void outputLost();
+    void raiseRenderThread();
     void setOutputStatus(std::string status);
     bool idle() const;
 
@@ -160,6 +161,7 @@ private:
     std::unique_ptr<TickTimer> timer_;
     std::unique_ptr<QTimer> outputWatch_;  // runs while the output is open or lost
     double lastUse_ = 0.0;                 // audio time of the last ensure
+    std::int64_t raisedThread_ = 0;        // the output's thread last asked to run in real time
     std::string outputStatus_;
     std::optional<Planner> planner_;
     std::deque<PlayEvent> recent_;

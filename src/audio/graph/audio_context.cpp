@@ -123,6 +123,11 @@ double AudioContext::outputLatency() const
     return output_ != nullptr ? output_->outputLatency() : 0.0;
 }
 
+std::int64_t AudioContext::renderThread() const
+{
+    return output_ != nullptr ? output_->renderThread() : 0;
+}
+
 double AudioContext::baseLatency() const
 {
     return output_ != nullptr ? output_->baseLatency() : 0.0;

@@ -72,6 +72,8 @@ public:
     double lastSoundTime() const;
     double outputLatency() const;  // any thread; 0 where the output reports none
     double baseLatency() const;    // any thread; 0 where the output reports none
+    // The kernel id of the output's thread once it has rendered, else 0. Interface thread.
+    std::int64_t renderThread() const;
     AudioOutputKind outputKind() const { return outputKind_; }  // any thread
     // Why there is no output while interrupted, in the system's words. Interface thread.
     const std::string& outputError() const { return outputError_; }

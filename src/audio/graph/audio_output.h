@@ -3,6 +3,7 @@
 // audio output, or a null output paced by a clock. An output runs the graph's render side on
 // its own thread. Tests give a driver of their own that fails, vanishes and returns on command.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,8 @@ public:
     virtual double outputLatency() const = 0;  // any thread
     // Seconds of buffering the output adds on top of the graph's own quantum.
     virtual double baseLatency() const = 0;    // any thread
+    // The kernel id of the thread that pulls frames once it has, else 0. Any thread.
+    virtual std::int64_t renderThread() const { return 0; }
 };
 
 class AudioDriver {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -147,6 +148,7 @@ bool SystemOutput::resume(std::string* error)
     if (running() || failed())
         return running();
     stopping_.store(false, std::memory_order_release);
+    renderThread_.store(0, std::memory_order_release);
     const PaError started = Pa_StartStream(stream_);
     if (started != paNoError) {
         if (error != nullptr)
@@ -190,6 +192,10 @@ void SystemOutput::finished()
 // Renders mono and copies it to every channel.
 void SystemOutput::fill(float* out, unsigned long frames)
 {
+    // Who pulls the frames is asked once per stream thread, so that it can be given real-time
+    // priority.
+    if (renderThread_.load(std::memory_order_relaxed) == 0)
+        renderThread_.store(gettid(), std::memory_order_release);
     float mono[RenderQuantum::frames];
     unsigned long done = 0;
     while (done < frames) {

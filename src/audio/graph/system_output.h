@@ -31,6 +31,7 @@ public:
     std::string failure() const override;
     double outputLatency() const override { return outputLatency_; }
     double baseLatency() const override { return baseLatency_; }
+    std::int64_t renderThread() const override { return renderThread_.load(std::memory_order_acquire); }
 
     // Fills the device's interleaved buffer. Audio thread only (the stream calls it).
     void fill(float* out, unsigned long frames);
@@ -51,6 +52,7 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<bool> stopping_{false};  // we stop the stream ourselves: its end is no failure
     std::atomic<bool> failed_{false};
+    std::atomic<std::int64_t> renderThread_{0};  // each start makes a new stream thread
 };
 
 // Opens the system's default output device with the given latency in seconds.

@@ -11,7 +11,7 @@
 
 class EngineRun {
 public:
-    EngineRun() : offline_(testRate, EngineEvents{.onEnd = [this] { ++ends; }}) {}
+    EngineRun() : offline_(testRate, EngineEvents{.onEnd = [this] { ++ends; }, .onOutputStatus = {}}) {}
 
     AudioEngine& engine() { return offline_.engine(); }
     OfflineAudioContext& context() { return offline_.context(); }
