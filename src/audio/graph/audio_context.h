@@ -70,8 +70,9 @@ public:
     void checkOutput();
     // The audio time up to which the output last carried sound (above -100 dBFS). Any thread.
     double lastSoundTime() const;
-    double outputLatency() const;  // any thread; 0 where the output reports none
-    double baseLatency() const;    // any thread; 0 where the output reports none
+    // 0 where the output reports none, or there is no output. Interface thread.
+    double outputLatency() const;
+    double baseLatency() const;
     // The kernel id of the output's thread once it has rendered, else 0. Interface thread.
     std::int64_t renderThread() const;
     AudioOutputKind outputKind() const { return outputKind_; }  // any thread
