@@ -136,12 +136,13 @@ private:
 
 // Plays a minute and follows the levels where the voices meet their limiter, where they meet
 // the drone before the last limiter, and at the output. A limiter brings a peak down to its
-// threshold, so the reduction it needs at the loudest peak follows from that peak.
+// ceiling, so the reduction it needs at the loudest peak follows from that peak.
 void measureLevels(benchmark::State& state, const std::function<void(OfflineEngine&)>& start)
 {
     double output = 0.0;
     double voices = 0.0;
     double withDrone = 0.0;
+    double voicesCeiling = PeakLimiterNode::threshold;
     for (auto _ : state) {
         OfflineEngine offline;
         start(offline);
@@ -160,12 +161,14 @@ void measureLevels(benchmark::State& state, const std::function<void(OfflineEngi
         }
         voices = voicesMeter.peak;
         withDrone = droneMeter.peak;
+        voicesCeiling = offline.engine().voicesLimiter()->ceiling();  // lower under a drone
     }
-    const auto reduction = [](double peak) { return std::max(0.0, decibels(peak / PeakLimiterNode::threshold)); };
+    const auto reduction = [](double peak, double ceiling) { return std::max(0.0, decibels(peak / ceiling)); };
     state.counters["voices_peak_dBFS"] = decibels(voices);
-    state.counters["voices_reduction_dB"] = reduction(voices);
+    state.counters["voices_ceiling_dBFS"] = decibels(voicesCeiling);
+    state.counters["voices_reduction_dB"] = reduction(voices, voicesCeiling);
     state.counters["with_drone_peak_dBFS"] = decibels(withDrone);
-    state.counters["drone_ducking_dB"] = reduction(withDrone);
+    state.counters["drone_ducking_dB"] = reduction(withDrone, PeakLimiterNode::threshold);
     state.counters["output_peak_dBFS"] = decibels(output);
 }
 

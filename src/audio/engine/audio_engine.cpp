@@ -26,6 +26,9 @@ constexpr int outputWatchMs = 1000;      // how often the output is looked at (a
 // The voices' headroom after the compressor: Tīntāl in chaugun, the densest cycle, peaks at
 // +8 dBFS there, and meets the limiter at +2.5 dBFS after it.
 constexpr float busHeadroom = 0.53f;  // -5.5 dB
+// The voices are never held lower than this (-9 dB) to make room for the drone: a drone
+// turned up further shares the last limiter with them.
+constexpr double lowestVoicesCeiling = 0.35;
 
 // The system's reason as a clause: without a closing full stop.
 std::string reason(std::string text)
@@ -199,6 +202,7 @@ bool AudioEngine::play(const Song& song, int startSection)
     planner_.emplace(song_, ctx->currentTime() + startDelay, playbackSeed(), startSection);
     running_ = true;
     recent_.clear();
+    makeRoomForDrone();
     keepTicking();
     keepAwake(true);
     pump();  // a song without sections ends here
@@ -245,6 +249,17 @@ void AudioEngine::tick()
     pump();
     if (droneNode_ != nullptr)
         droneNode_->pluckDue();
+    makeRoomForDrone();
+}
+
+// The voices' limiter holds them below full scale less the drone's loudest peak, so that the
+// sum stays under the last limiter and the drone is never ducked.
+void AudioEngine::makeRoomForDrone()
+{
+    if (limiter_ == nullptr)
+        return;
+    const double drone = droneNode_ != nullptr ? droneNode_->loudestPeak() : 0.0;
+    limiter_->setCeiling(std::max(PeakLimiterNode::threshold - drone, lowestVoicesCeiling));
 }
 
 void AudioEngine::keepTicking()
@@ -412,6 +427,7 @@ void AudioEngine::startDrone()
     if (droneNode_ == nullptr)
         droneNode_ = std::make_unique<Drone>(*ctx, *droneMix_);
     droneNode_->start(mix_.drone, mix_.sa);
+    makeRoomForDrone();
     if (droneRunning())
         keepTicking();
 }
@@ -432,6 +448,7 @@ void AudioEngine::setDroneVolume(double volume)
 {
     if (droneNode_ != nullptr)
         droneNode_->setVolume(volume);
+    makeRoomForDrone();
 }
 
 void AudioEngine::keepAwake(bool on)

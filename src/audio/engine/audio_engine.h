@@ -3,9 +3,10 @@
 // the master bus: every voice feeds the master gain, then a compressor (threshold -6 dB,
 // ratio 4), then the bus's headroom (a fixed -5.5 dB, so that the densest talas meet the
 // limiter at most about 3 dB over its threshold), then the voices' peak limiter. The drone
-// joins after that limiter, past the master volume and the compressor, so that no drum stroke
-// ever ducks it; the sum goes through a last limiter to the output, which on the default mix
-// never acts and otherwise keeps the output from clipping. The limiters keep the loudest
+// joins after that limiter, past the master volume and the compressor, and while it sounds the
+// voices' limiter leaves room for its loudest peak, so that no drum stroke ever ducks it; the
+// sum goes through a last limiter to the output, which then acts only on a drone turned up
+// near full scale, and keeps the output from clipping. The limiters keep the loudest
 // moments (drum syllables landing on tala strokes) within full scale instead of letting the
 // device clip them, and leave everything quieter untouched.
 //
@@ -115,6 +116,7 @@ public:
     // Where the voices meet their limiter, and where they meet the drone before the last
     // limiter (none before `ensure`): benchmarks measure the levels there. Interface thread.
     AudioNode* limiterInput() const { return headroom_.get(); }
+    const PeakLimiterNode* voicesLimiter() const { return limiter_.get(); }
     AudioNode* droneMix() const { return droneMix_.get(); }
 
     // Three clicks of `soundId` at accents 3, 2 and 1. Interface thread.
@@ -143,6 +145,7 @@ private:
     void stopTickingWhenQuiet();
     void outputLost();
     void raiseRenderThread();
+    void makeRoomForDrone();
     void setOutputStatus(std::string status);
     bool idle() const;
 

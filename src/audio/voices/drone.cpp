@@ -21,6 +21,10 @@ constexpr double pluckHorizon = 0.5;
 constexpr double pluckRing = 6.5;
 // A pluck due longer ago than this is not sounded.
 constexpr double latePluck = 0.02;
+// The loudest sample per unit of volume, as rendered over whole cycles on every note: plucks
+// that overlap reach 1.28 (with a margin here), the shruti box's reeds 0.47.
+constexpr double tanpuraPeak = 1.35;
+constexpr double shrutiBoxPeak = 0.5;
 
 // One tanpura pluck: two sawtooths a few cents apart under a low-pass that closes from 16 to
 // 4 times the string's frequency, so the string starts bright and mellows.
@@ -99,6 +103,7 @@ void Drone::start(std::string_view kind, double sa, std::string_view note, doubl
     if (kind == "off")
         return;
     running_ = kind == "tanpura" ? "tanpura" : "shruti";
+    peak_ = (running_ == "tanpura" ? tanpuraPeak : shrutiBoxPeak) * playableVolume(volume);
 
     const double now = ctx_.currentTime();
     AudioParam& gain = out_->gain();
@@ -123,6 +128,8 @@ void Drone::stop(bool fast)
     AudioParam& gain = out_->gain();
     gain.cancelScheduledValues(now);
     gain.setTargetAtTime(0.0f, now, fast ? 0.02 : 0.15);
+    if (running_ != "off")
+        quietFrom_ = now + (fast ? 0.1 : 1.0);
 
     // The fade has died away by then.
     const double cleanUpTime = now + (fast ? 0.08 : 0.9);
@@ -137,8 +144,14 @@ void Drone::setVolume(double volume)
 {
     if (running_ == "off" || std::isnan(volume))
         return;
+    peak_ = (running_ == "tanpura" ? tanpuraPeak : shrutiBoxPeak) * playableVolume(volume);
     out_->gain().setTargetAtTime(static_cast<float>(playableVolume(volume)),
                                  ctx_.currentTime(), 0.05);
+}
+
+double Drone::loudestPeak() const
+{
+    return running_ != "off" || ctx_.currentTime() < quietFrom_ ? peak_ : 0.0;
 }
 
 void Drone::pluckDue()

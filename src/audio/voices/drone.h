@@ -62,6 +62,10 @@ public:
     void setVolume(double volume);
     // "off", "tanpura" or "shruti". Interface thread.
     std::string_view running() const { return running_; }
+    // The loudest sample the drone may put out now: its volume times the loudest its kind
+    // gets, until a second after a stop (when the fade has died away); 0 afterwards.
+    // Interface thread.
+    double loudestPeak() const;
 
     // Plucks every tanpura string that falls due within 0.5 s of the audio clock. The engine's
     // tick calls it (at least every 100 ms); does nothing unless the tanpura plays. Interface
@@ -80,4 +84,6 @@ private:
     std::vector<std::function<void(double)>> stops_;
     std::string_view running_ = "off";
     std::unique_ptr<Tanpura> tanpura_;  // the tanpura that is running, if any
+    double peak_ = 0.0;                 // the loudest the running sound gets
+    double quietFrom_ = 0.0;            // audio time from which a stopped drone is silent
 };

@@ -341,12 +341,11 @@ TEST(AudioEngine, JumpDuringTheCountInStartsTheSectionAfterTheLastPlannedCount)
     EXPECT_NEAR(after.front().time, lastCount + 2 * 0.5, 1e-9);
 }
 
-// Gain staging on the default mix: the drone joins after the voices' limiter, so that drum
-// strokes never duck it. What the drums and the drone make together is exactly the sum of what
-// each makes alone.
+// Gain staging: the drone joins after the voices' limiter, which leaves room for the drone's
+// loudest peak while it sounds. Under dense, loud drum strokes the sum never reaches the last
+// limiter, the one thing that could duck the drone, and nothing leaves above full scale.
 TEST(AudioEngine, DrumStrokesNeverDuckTheDrone)
 {
-    // Ādi tāḷam-like density: drum syllables on every subdivision, accented, at 240.
     Rhythm dense = buildMeter(8, 4);
     dense.family = "carnatic";
     dense.voice = "mridangam";
@@ -355,25 +354,26 @@ TEST(AudioEngine, DrumStrokesNeverDuckTheDrone)
         beat.accent = 3;
         beat.bols = std::vector<std::string>{"tha", "ki", "ta", "dhom"};
     }
-    const Song drums = oneBarSong(dense, 240, 0);
-    const auto render = [&](bool withDrums, bool withDrone) {
+    for (const std::string kind : {"tanpura", "shruti"}) {
+        SCOPED_TRACE(kind);
         EngineRun run;
-        run.engine().setMix(drone("shruti", "pa", false));
-        if (withDrone)
-            run.engine().startDrone();
-        if (withDrums)
-            run.engine().play(drums);
-        run.run(3.0);
-        return run.out;
-    };
-    const auto both = render(true, true);
-    const auto droneAlone = render(false, true);
-    const auto drumsAlone = render(true, false);
-    ASSERT_GT(peak(drumsAlone), 0.3);
-    double largest = 0.0;
-    for (std::size_t i = 0; i < both.size(); ++i)
-        largest = std::max(largest, std::abs(static_cast<double>(both[i] - droneAlone[i] - drumsAlone[i])));
-    EXPECT_LT(largest, 1e-5);
+        run.engine().setMix(drone(kind, "pa", false));
+        run.engine().startDrone();
+        run.engine().play(oneBarSong(dense, 240, 0));
+        auto meter = run.context().createAnalyser();
+        run.engine().droneMix()->connect(*meter);
+        std::vector<float> window(2048);
+        double sum = 0.0;
+        for (int tick = 0; tick < 200; ++tick) {
+            run.run(OfflineEngine::tickSeconds);
+            meter->getFloatTimeDomainData(window);
+            for (const float sample : window)
+                sum = std::max(sum, static_cast<double>(std::abs(sample)));
+        }
+        EXPECT_LE(sum, PeakLimiterNode::threshold);
+        EXPECT_GT(sum, 0.4);  // loud: the drums are held down, not silenced
+        EXPECT_LE(peak(run.out), PeakLimiterNode::threshold);
+    }
 }
 
 TEST(AudioEngine, VolumeActsOnTheMasterGainAtOnceAndNotOnTheDrone)
