@@ -6,20 +6,24 @@
 //       on Pa at Sa 261.63 Hz.
 //   S3: Tīntāl at 120 mātrās per minute in Chaugun (four bols per mātrā), the tabla as the
 //       beat instrument on every mātrā.
-// Also the interface thread's cost of one tick (`pump`) in S2, and of one `now` call with a
-// full list of recent events.
+// Also the interface thread's cost of one tick in S2, and of one `now` call with a full list of
+// recent events; and the gain staging of S2, S3 and 4/4 at 120 with the default click: the
+// peak that meets the master bus's limiter, the reduction the limiter needs for it, and the
+// peak that leaves the output.
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-
 #include "audio/engine/offline_engine.h"
+#include "audio/graph/peak_limiter_node.h"
+#include "rhythm/meter.h"
 #include "tala/carnatic.h"
 #include "tala/find_row.h"
 #include "tala/hindustani.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -42,11 +46,6 @@ Song tablaChaugun()
 // S2's engine: the tāḷam cymbal under the drums and the tanpura on Pa.
 void startCarnatic(OfflineEngine& offline)
 {
-    // The drone makes its timers in an application (they stay idle: the ticks pluck).
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
     MixPatch mix;
     mix.drone = DroneSettings{"tanpura", "pa", 0.35, true};
     offline.engine().setMix(mix);
@@ -111,5 +110,84 @@ void BM_S2_Now(benchmark::State& state)
     state.counters["recent"] = static_cast<double>(offline.engine().recent().size());
 }
 BENCHMARK(BM_S2_Now)->Unit(benchmark::kNanosecond);
+
+double decibels(double level)
+{
+    return 20.0 * std::log10(std::max(level, 1e-9));
+}
+
+// The loudest sample a node puts out, read every tick through an analyser whose window is
+// longer than a tick.
+class PeakMeter {
+public:
+    PeakMeter(AudioContext& ctx, AudioNode& node) : analyser_(ctx.createAnalyser()) { node.connect(*analyser_); }
+    void read()
+    {
+        analyser_->getFloatTimeDomainData(window_);
+        for (const float sample : window_)
+            peak = std::max(peak, static_cast<double>(std::abs(sample)));
+    }
+    double peak = 0.0;
+
+private:
+    std::shared_ptr<AnalyserNode> analyser_;
+    std::vector<float> window_ = std::vector<float>(2048);
+};
+
+// Plays a minute and follows the levels where the voices meet their limiter, where they meet
+// the drone before the last limiter, and at the output. A limiter brings a peak down to its
+// ceiling, so the reduction it needs at the loudest peak follows from that peak.
+void measureLevels(benchmark::State& state, const std::function<void(OfflineEngine&)>& start)
+{
+    double output = 0.0;
+    double voices = 0.0;
+    double withDrone = 0.0;
+    double voicesCeiling = PeakLimiterNode::threshold;
+    for (auto _ : state) {
+        OfflineEngine offline;
+        start(offline);
+        PeakMeter voicesMeter(offline.context(), *offline.engine().limiterInput());
+        PeakMeter droneMeter(offline.context(), *offline.engine().droneMix());
+        std::vector<float> out;
+        const auto steps = static_cast<int>(seconds / OfflineEngine::tickSeconds);
+        for (int i = 0; i < steps; ++i) {
+            offline.tick();
+            out.clear();
+            offline.render(OfflineEngine::tickSeconds, &out);
+            voicesMeter.read();
+            droneMeter.read();
+            for (const float sample : out)
+                output = std::max(output, static_cast<double>(std::abs(sample)));
+        }
+        voices = voicesMeter.peak;
+        withDrone = droneMeter.peak;
+        voicesCeiling = offline.engine().voicesLimiter()->ceiling();  // lower under a drone
+    }
+    const auto reduction = [](double peak, double ceiling) { return std::max(0.0, decibels(peak / ceiling)); };
+    state.counters["voices_peak_dBFS"] = decibels(voices);
+    state.counters["voices_ceiling_dBFS"] = decibels(voicesCeiling);
+    state.counters["voices_reduction_dB"] = reduction(voices, voicesCeiling);
+    state.counters["with_drone_peak_dBFS"] = decibels(withDrone);
+    state.counters["drone_ducking_dB"] = reduction(withDrone, PeakLimiterNode::threshold);
+    state.counters["output_peak_dBFS"] = decibels(output);
+}
+
+void BM_S2_Levels(benchmark::State& state)
+{
+    measureLevels(state, startCarnatic);
+}
+BENCHMARK(BM_S2_Levels)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_S3_Levels(benchmark::State& state)
+{
+    measureLevels(state, [](OfflineEngine& offline) { offline.engine().play(tablaChaugun()); });
+}
+BENCHMARK(BM_S3_Levels)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Click_Levels(benchmark::State& state)
+{
+    measureLevels(state, [](OfflineEngine& offline) { offline.engine().play(liveSong(buildMeter(4, 4), 120)); });
+}
+BENCHMARK(BM_Click_Levels)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

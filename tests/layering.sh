@@ -23,7 +23,7 @@ declare -A allowed=(
   [app/host]="rhythm audio tala tuner library app/context app/controls app/widgets app/shell"
 )
 # Folders whose code runs without Qt: the records, the tables, the store, the graph and voices.
-pure=(rhythm tala tuner library audio/graph)
+pure=(rhythm tala tuner library audio/graph audio/voices)
 
 faults=0
 for folder in "${!allowed[@]}"; do

@@ -18,8 +18,6 @@
 #include "tala/find_row.h"
 #include "tala/hindustani.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -34,11 +32,13 @@
 
 namespace {
 
-// What every mode shares: the sample rate, Sa and when the sound starts.
+// What every mode shares: the sample rate, Sa and when the sound starts; and the drone that
+// sounds under a song ("off", "tanpura" or "shruti") with its second note.
 struct RenderOptions {
     double sampleRate = 48000;
     double sa = defaultMix.sa;
     bool floatSamples = false;
+    DroneSettings drone;
 };
 
 // Strokes start a little after 0 and are rendered long enough for the longest to ring out.
@@ -138,7 +138,7 @@ std::optional<Samples> renderDrone(const RenderOptions& options, const Arguments
     OfflineAudioContext ctx(options.sampleRate);
     Drone drone(ctx, ctx.destination());
     drone.start(args[0], options.sa, note, DroneSettings{}.volume);
-    // No event loop here: pluck as the drone's 100 ms timer would.
+    // Pluck as the engine's ticks would, every 100 ms at the least.
     const auto total = static_cast<std::size_t>(seconds * options.sampleRate);
     const auto block = static_cast<std::size_t>(0.1 * options.sampleRate);
     Samples samples(total);
@@ -184,14 +184,17 @@ std::optional<Rhythm> namedRhythm(const std::string& name)
     return std::nullopt;
 }
 
-// Plays `song` through the engine offline for `seconds`: planner, scheduler ticks, voices and
-// master bus, as the program plays it.
+// Plays `song` through the engine offline for `seconds`: planner, scheduler ticks, voices,
+// master bus and the drone when one is asked for, as the program plays it.
 Samples renderThroughEngine(const RenderOptions& options, const Song& song, double seconds)
 {
     OfflineEngine offline(options.sampleRate);
     MixPatch mix;
     mix.sa = options.sa;
+    mix.drone = options.drone;
     offline.engine().setMix(mix);
+    if (options.drone.kind != "off")
+        offline.engine().startDrone();
     offline.engine().play(song);
     Samples samples;
     offline.play(seconds, &samples);
@@ -257,7 +260,10 @@ const std::vector<Mode> modes{
 
 void printUsage()
 {
-    std::fprintf(stderr, "usage: taktra-render [--float] [--rate HZ] [--sa HZ] OUT.wav MODE ARGS\n"
+    std::fprintf(stderr, "usage: taktra-render [--float] [--rate HZ] [--sa HZ]\n"
+                         "                     [--drone tanpura|shruti] [--drone-note pa|ma|ni]\n"
+                         "                     OUT.wav MODE ARGS\n"
+                         "(the drone sounds under the song and song-file modes)\n"
                          "modes:\n");
     for (const Mode& mode : modes)
         std::fprintf(stderr, "  %s %s\n", mode.name.c_str(), mode.arguments.c_str());
@@ -309,14 +315,27 @@ bool writeWav(const std::string& path, const Samples& samples, const RenderOptio
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);  // the drone's timers need one
     Arguments args(argv + 1, argv + argc);
     RenderOptions options;
+    options.drone.withTala = false;  // it sounds for the whole render
     while (!args.empty() && args.front().starts_with("--")) {
         const std::string option = args.front();
         args.erase(args.begin());
         if (option == "--float") {
             options.floatSamples = true;
+            continue;
+        }
+        if (option == "--drone" || option == "--drone-note") {
+            const std::string value = args.empty() ? "" : args.front();
+            const bool known = option == "--drone"
+                ? value == "tanpura" || value == "shruti"
+                : std::ranges::find(droneRatios, value, &DroneRatio::note) != droneRatios.end();
+            if (!known) {
+                printUsage();
+                return 2;
+            }
+            (option == "--drone" ? options.drone.kind : options.drone.note) = value;
+            args.erase(args.begin());
             continue;
         }
         const auto value = args.empty() ? std::nullopt : toDouble(args.front());

@@ -86,4 +86,6 @@ signals:
     void setlistsChanged();
     void playingChanged();
     void nowChanged();
+    // The engine's word on the audio output changed (engine().outputStatus()).
+    void outputStatusChanged();
 };

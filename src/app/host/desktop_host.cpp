@@ -49,6 +49,19 @@ void setIdentity()
     QGuiApplication::setDesktopFileName(QString::fromUtf8(identity::applicationId));
 }
 
+// The silent output paced by a clock, for machines without sound, only when asked for:
+// "--audio=null" on the command line or TAKTRA_AUDIO=null in the environment.
+AudioEngine::ContextFactory chosenOutput(const QStringList& arguments)
+{
+    if (!arguments.contains(QStringLiteral("--audio=null")) && qgetenv("TAKTRA_AUDIO") != "null")
+        return {};  // the system's output
+    return [] {
+        AudioContextOptions options;
+        options.useSystemOutput = false;
+        return std::make_unique<AudioContext>(options);
+    };
+}
+
 } // namespace
 
 QString desktopHost::dataFolder()
@@ -84,7 +97,7 @@ int desktopHost::run(int argc, char** argv)
             window.raise();
             window.activateWindow();
         });
-        window.setContent(new Shell(store));
+        window.setContent(new Shell(store, chosenOutput(QCoreApplication::arguments())));
         window.show();
         window.raise();
         window.activateWindow();

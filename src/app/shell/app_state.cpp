@@ -41,6 +41,7 @@ AppState::AppState(KeyValueStore& store, AudioEngine::ContextFactory openContext
 
     EngineEvents events;
     events.onEnd = [this] { songEnded(); };
+    events.onOutputStatus = [this] { outputStatusMoved(); };
     engine_ = std::make_unique<AudioEngine>(std::move(events), 0.15, intervalMs, std::move(openContext));
     engine_->setMix(MixPatch{.sound = settings_.mix.sound,
                              .polySound = settings_.mix.polySound,
@@ -136,6 +137,14 @@ void AppState::songEnded()
     // The slot is not emptied: the action may start a song, which empties it itself.
     if (HandOver action = onEnd_)
         action();
+}
+
+void AppState::outputStatusMoved()
+{
+    // A lost output has stopped the engine: nothing is shown as playing while nothing sounds.
+    if (playing_ && !engine_->running())
+        setPlaying(std::nullopt);
+    emit outputStatusChanged();
 }
 
 void AppState::setPlaying(std::optional<NowPlaying> playing)

@@ -63,6 +63,7 @@ private:
     void addNotice(std::string notice);
     void setPlaying(std::optional<NowPlaying> playing);
     void songEnded();
+    void outputStatusMoved();
 
     KeyValueStore& store_;
     std::vector<std::string> notices_;

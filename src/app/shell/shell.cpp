@@ -78,9 +78,11 @@ Shell::Shell(KeyValueStore& store, AudioEngine::ContextFactory openContext, int 
     connect(&state_, &AppContext::nowChanged, this, &Shell::flashOnTheOne);
     connect(&state_, &AppState::noticesChanged, notices, [this, notices] { notices->showNotices(state_.notices()); });
     notices->showNotices(state_.notices());
+    connect(&state_, &AppContext::outputStatusChanged, this, &Shell::showOutputStatus);
 
     showScreen();
     showStopButton();
+    showOutputStatus();
     applyWidth();
 }
 
@@ -146,6 +148,13 @@ QWidget* Shell::makePage()
 
     auto* columnLayout = new QVBoxLayout(column_);
     columnLayout->setSpacing(24);
+    // Why nothing can sound, when nothing can.
+    outputStatus_ = new QLabel(column_);
+    outputStatus_->setObjectName("outputStatus");
+    outputStatus_->setAccessibleName("Audio output status");
+    outputStatus_->setWordWrap(true);
+    outputStatus_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::red.name()));
+    columnLayout->addWidget(outputStatus_);
     // The screen's place comes before the footer, so screen readers read it first.
     auto* screenPlace = new QWidget(column_);
     screenSlot_ = new QVBoxLayout(screenPlace);
@@ -195,6 +204,13 @@ void Shell::showStopButton()
     if (otherScreen)
         stopButton_->setText(QString::fromUtf8("■ Stop ") + playSourceWord(playing->source));
     stopButton_->setVisible(otherScreen);
+}
+
+void Shell::showOutputStatus()
+{
+    const QString status = QString::fromStdString(state_.engine().outputStatus());
+    outputStatus_->setText(status);
+    outputStatus_->setVisible(!status.isEmpty());
 }
 
 void Shell::flashOnTheOne()

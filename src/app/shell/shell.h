@@ -38,6 +38,7 @@ private:
     QWidget* makePage();
     void showScreen();
     void showStopButton();
+    void showOutputStatus();
     void flashOnTheOne();
     void applyWidth();
 
@@ -47,6 +48,7 @@ private:
     QWidget* headerRow_ = nullptr;
     ScreenTabs* headerTabs_ = nullptr;
     QPushButton* stopButton_ = nullptr;
+    QLabel* outputStatus_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* column_ = nullptr;
     QBoxLayout* screenSlot_ = nullptr;

@@ -1,5 +1,6 @@
 #include "audio/engine/audio_engine.h"
 
+#include "audio/engine/realtime_priority.h"
 #include "audio/voices/bol.h"
 #include "audio/voices/click_voice.h"
 #include "audio/voices/count_in_voice.h"
@@ -21,6 +22,21 @@ constexpr double recentSpan = 2.0;       // seconds of events `recent` always ke
 constexpr double previewDelay = 0.03;    // previews start just after the current time
 // The compressor delays the signal by its 6 ms look-ahead (a whole number of frames).
 constexpr double compressorLookAhead = 0.006;
+constexpr int outputWatchMs = 1000;      // how often the output is looked at (and retried)
+// The voices' headroom after the compressor: Tīntāl in chaugun, the densest cycle, peaks at
+// +8 dBFS there, and meets the limiter at +2.5 dBFS after it.
+constexpr float busHeadroom = 0.53f;  // -5.5 dB
+// The voices are never held lower than this (-9 dB) to make room for the drone: a drone
+// turned up further shares the last limiter with them.
+constexpr double lowestVoicesCeiling = 0.35;
+
+// The system's reason as a clause: without a closing full stop.
+std::string reason(std::string text)
+{
+    while (!text.empty() && (text.back() == '.' || text.back() == ' '))
+        text.pop_back();
+    return text.empty() ? "unknown reason" : text;
+}
 
 std::unique_ptr<AudioContext> openOutput()
 {
@@ -58,6 +74,7 @@ AudioEngine::AudioEngine(EngineEvents events, double lookahead, int intervalMs,
 AudioEngine::~AudioEngine()
 {
     timer_.reset();
+    outputWatch_.reset();
 }
 
 AudioContext* AudioEngine::ensure()
@@ -65,25 +82,107 @@ AudioContext* AudioEngine::ensure()
     if (ctx_ == nullptr) {
         // The system output declares itself as playback where the sound server asks.
         std::unique_ptr<AudioContext> ctx;
+        std::string failure = "the audio system could not be started";
         try {
             ctx = openContext_();
-        } catch (const std::exception&) {
-            ctx = nullptr;  // no output at all: the caller finds nothing to play on
+        } catch (const std::exception& error) {
+            failure = error.what();
         }
-        if (ctx == nullptr)
+        if (ctx != nullptr && ctx->state() == AudioContextState::interrupted)
+            failure = ctx->outputError();
+        if (ctx == nullptr || ctx->state() == AudioContextState::interrupted) {
+            // Dropped: the next try opens afresh, at whatever rate the device then runs.
+            setOutputStatus("No audio output: " + reason(failure));
             return nullptr;
+        }
         ctx_ = std::move(ctx);
         out_ = ctx_->createGain();
         out_->gain().setValue(static_cast<float>(mix_.volume));
         compressor_ = ctx_->createDynamicsCompressor();
         compressor_->threshold().setValue(-6.0f);
         compressor_->ratio().setValue(4.0f);
+        headroom_ = ctx_->createGain();
+        headroom_->gain().setValue(busHeadroom);
         limiter_ = ctx_->createPeakLimiter();
-        out_->connect(*compressor_).connect(*limiter_).connect(ctx_->destination());
+        droneMix_ = ctx_->createGain();
+        outputLimiter_ = ctx_->createPeakLimiter();
+        out_->connect(*compressor_).connect(*headroom_).connect(*limiter_).connect(*droneMix_);
+        droneMix_->connect(*outputLimiter_).connect(ctx_->destination());
+        if (intervalMs_ > 0) {
+            outputWatch_ = std::make_unique<QTimer>();
+            QObject::connect(outputWatch_.get(), &QTimer::timeout, [this] { watchOutput(); });
+        }
     }
-    if (ctx_->state() != AudioContextState::running)
-        ctx_->resume();
+    if (outputWatch_ != nullptr && !outputWatch_->isActive())
+        outputWatch_->start(outputWatchMs);
+    if (ctx_->state() != AudioContextState::running && !ctx_->resume()) {
+        outputLost();
+        return nullptr;
+    }
+    lastUse_ = ctx_->currentTime();
+    setOutputStatus({});
+    raiseRenderThread();
     return ctx_.get();
+}
+
+void AudioEngine::watchOutput()
+{
+    if (ctx_ == nullptr)
+        return;
+    ctx_->checkOutput();
+    switch (ctx_->state()) {
+    case AudioContextState::interrupted:
+        outputLost();
+        return;
+    case AudioContextState::running:
+        setOutputStatus({});
+        raiseRenderThread();
+        if (idle()) {
+            // Nothing sounds and nothing will: let the device sleep until the next sound.
+            ctx_->suspend();
+            if (outputWatch_ != nullptr)
+                outputWatch_->stop();
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+bool AudioEngine::idle() const
+{
+    const double quietFor = ctx_->currentTime() - std::max(lastUse_, ctx_->lastSoundTime());
+    return !running_ && !droneRunning() && quietFor >= idleSeconds;
+}
+
+// Nothing can sound: nothing is shown as playing, and the user is told while the watch tries
+// the output again.
+void AudioEngine::outputLost()
+{
+    stop(false);
+    if (droneNode_ != nullptr && droneNode_->running() != "off")
+        droneNode_->stop(true);
+    stopTickingWhenQuiet();
+    setOutputStatus("Audio output lost: " + reason(ctx_->outputError()) + ". Trying again…");
+}
+
+// The stream's thread is known once it has rendered; each start of the stream makes a new one.
+void AudioEngine::raiseRenderThread()
+{
+    const std::int64_t thread = ctx_->renderThread();
+    if (thread == 0 || thread == raisedThread_)
+        return;
+    raisedThread_ = thread;
+    realtimePriority::request(thread);
+}
+
+void AudioEngine::setOutputStatus(std::string status)
+{
+    if (status == outputStatus_)
+        return;
+    outputStatus_ = std::move(status);
+    if (events_.onOutputStatus)
+        events_.onOutputStatus();
 }
 
 void AudioEngine::setMix(const MixPatch& patch)
@@ -103,8 +202,8 @@ bool AudioEngine::play(const Song& song, int startSection)
     planner_.emplace(song_, ctx->currentTime() + startDelay, playbackSeed(), startSection);
     running_ = true;
     recent_.clear();
-    if (intervalMs_ > 0)
-        timer_ = std::make_unique<TickTimer>(intervalMs_, [this] { pump(); });
+    makeRoomForDrone();
+    keepTicking();
     keepAwake(true);
     pump();  // a song without sections ends here
     return true;
@@ -133,22 +232,57 @@ void AudioEngine::stop(bool notify)
 {
     const bool wasRunning = running_;
     running_ = false;
-    timer_.reset();
     planner_.reset();
     recent_.clear();
     keepAwake(false);
+    if (wasRunning && mix_.drone.withTala && droneNode_ != nullptr)
+        droneNode_->stop();
+    stopTickingWhenQuiet();
     if (!wasRunning)
         return;
-    if (mix_.drone.withTala && droneNode_ != nullptr)
-        droneNode_->stop();
     if (notify && events_.onEnd)
         events_.onEnd();
+}
+
+void AudioEngine::tick()
+{
+    pump();
+    if (droneNode_ != nullptr)
+        droneNode_->pluckDue();
+    makeRoomForDrone();
+}
+
+// The voices' limiter holds them below full scale less the drone's loudest peak, so that the
+// sum stays under the last limiter and the drone is never ducked.
+void AudioEngine::makeRoomForDrone()
+{
+    if (limiter_ == nullptr)
+        return;
+    const double drone = droneNode_ != nullptr ? droneNode_->loudestPeak() : 0.0;
+    limiter_->setCeiling(std::max(PeakLimiterNode::threshold - drone, lowestVoicesCeiling));
+}
+
+void AudioEngine::keepTicking()
+{
+    if (intervalMs_ > 0 && timer_ == nullptr)
+        timer_ = std::make_unique<TickTimer>(intervalMs_, [this] { tick(); });
+}
+
+// The tick timer runs while something plays or the drone sounds, and not a moment longer.
+void AudioEngine::stopTickingWhenQuiet()
+{
+    if (!running_ && !droneRunning())
+        timer_.reset();
 }
 
 void AudioEngine::pump()
 {
     if (ctx_ == nullptr || out_ == nullptr || !planner_)
         return;
+    if (ctx_->state() == AudioContextState::interrupted) {
+        watchOutput();  // the device went away while playing: tell at once, not at the next look
+        return;
+    }
     const double clock = ctx_->currentTime();
     const double horizon = clock + lookahead_;
     while (true) {
@@ -220,7 +354,8 @@ double AudioEngine::outputDelay() const
         return 0.0;
     const double device = ctx_->outputLatency() > 0.0 ? ctx_->outputLatency() : ctx_->baseLatency();
     const double rate = ctx_->sampleRate();
-    return device + std::round(compressorLookAhead * rate) / rate + limiter_->latency();
+    return device + std::round(compressorLookAhead * rate) / rate + limiter_->latency()
+        + outputLimiter_->latency();
 }
 
 NowSnapshot AudioEngine::now() const
@@ -290,14 +425,18 @@ void AudioEngine::startDrone()
     if (ctx == nullptr)
         return;
     if (droneNode_ == nullptr)
-        droneNode_ = std::make_unique<Drone>(*ctx, *limiter_);
+        droneNode_ = std::make_unique<Drone>(*ctx, *droneMix_);
     droneNode_->start(mix_.drone, mix_.sa);
+    makeRoomForDrone();
+    if (droneRunning())
+        keepTicking();
 }
 
 void AudioEngine::stopDrone()
 {
     if (droneNode_ != nullptr)
         droneNode_->stop();
+    stopTickingWhenQuiet();
 }
 
 bool AudioEngine::droneRunning() const
@@ -309,6 +448,7 @@ void AudioEngine::setDroneVolume(double volume)
 {
     if (droneNode_ != nullptr)
         droneNode_->setVolume(volume);
+    makeRoomForDrone();
 }
 
 void AudioEngine::keepAwake(bool on)

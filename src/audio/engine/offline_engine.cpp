@@ -21,9 +21,7 @@ OfflineAudioContext& OfflineEngine::context()
 
 void OfflineEngine::tick()
 {
-    engine_.pump();
-    if (Drone* drone = engine_.drone())
-        drone->pluckDue();
+    engine_.tick();
 }
 
 std::size_t OfflineEngine::frames(double seconds)

@@ -20,8 +20,7 @@ public:
     // The context, opened with the engine's master bus. Interface thread.
     OfflineAudioContext& context();
 
-    // One tick: the scheduler's pump, and the tanpura's plucks (whose timer needs an event
-    // loop). Interface thread.
+    // One tick of the engine, as its tick timer makes them. Interface thread.
     void tick();
     // Renders `seconds` of sound (to the nearest frame) without ticking, appending it to
     // `out` when given. Interface thread.

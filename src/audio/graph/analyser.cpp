@@ -37,14 +37,6 @@ void Analyser::setSmoothingTimeConstant(double value)
         smoothing_ = value;
 }
 
-void Analyser::setDecibelRange(double minDecibels, double maxDecibels)
-{
-    if (std::isfinite(minDecibels) && std::isfinite(maxDecibels) && minDecibels < maxDecibels) {
-        minDecibels_ = minDecibels;
-        maxDecibels_ = maxDecibels;
-    }
-}
-
 void Analyser::getFloatTimeDomainData(std::span<float> out)
 {
     ring_.readLatest(frame_);

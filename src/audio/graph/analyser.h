@@ -29,8 +29,6 @@ public:
     void setSmoothingTimeConstant(double value);
     double minDecibels() const { return minDecibels_; }  // default −100
     double maxDecibels() const { return maxDecibels_; }  // default −30
-    // Sets both; ignored unless min < max.
-    void setDecibelRange(double minDecibels, double maxDecibels);
 
     // The latest min(out.size(), fftSize) samples, oldest first.
     void getFloatTimeDomainData(std::span<float> out);

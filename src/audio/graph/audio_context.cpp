@@ -5,27 +5,23 @@
 
 #include <cmath>
 
-AudioContext::AudioContext(const AudioContextOptions& options) : random_(std::random_device{}())
+AudioContext::AudioContext(const AudioContextOptions& options)
+    : driver_(options.driver), random_(std::random_device{}())
 {
-    std::unique_ptr<SystemOutput> system;
-    if (options.useSystemOutput)
-        system = SystemOutput::open(options.sampleRate, options.latency, &outputError_);
-    else
-        outputError_ = "the system output was not asked for";
-    if (system != nullptr) {
-        graph_ = std::make_shared<AudioGraph>(system->sampleRate());
-        if (system->start(*graph_, &outputError_)) {
-            output_ = std::move(system);
-            outputKind_ = AudioOutputKind::system;
-            return;
-        }
-    }
-    // No sound on this machine: a clock-paced null output keeps the program and its clock
-    // going.
-    if (graph_ == nullptr)
-        graph_ = std::make_shared<AudioGraph>(options.sampleRate);
-    output_ = std::make_unique<NullOutput>(*graph_);
-    outputKind_ = AudioOutputKind::null;
+    if (driver_ == nullptr && options.useSystemOutput)
+        driver_ = std::make_shared<SystemAudioDriver>(options.latency);
+    else if (driver_ == nullptr)
+        driver_ = std::make_shared<NullAudioDriver>();
+    outputKind_ = options.useSystemOutput ? AudioOutputKind::system : AudioOutputKind::null;
+
+    // The first output settles the clock's rate: the one asked for, or the device's own.
+    output_ = driver_->open(options.sampleRate, false, &outputError_);
+    graph_ = std::make_shared<AudioGraph>(output_ != nullptr ? output_->sampleRate()
+                                                             : options.sampleRate);
+    if (output_ != nullptr && !output_->start(*graph_, &outputError_))
+        output_.reset();
+    if (output_ != nullptr)
+        outputError_.clear();
 }
 
 AudioContext::AudioContext(OfflineTag, double sampleRate)
@@ -45,28 +41,91 @@ double AudioContext::currentTime() const
     return static_cast<double>(graph_->renderedFrames()) / graph_->sampleRate();
 }
 
+double AudioContext::lastSoundTime() const
+{
+    return static_cast<double>(graph_->soundedFrames()) / graph_->sampleRate();
+}
+
 AudioContextState AudioContext::state() const
 {
-    if (output_ == nullptr)
+    if (driver_ == nullptr)
         return AudioContextState::running;  // offline: runs whenever it is asked to render
+    if (output_ == nullptr || output_->failed())
+        return AudioContextState::interrupted;
     return output_->running() ? AudioContextState::running : AudioContextState::suspended;
 }
 
-void AudioContext::resume()
+bool AudioContext::resume()
 {
-    if (output_ != nullptr)
-        output_->resume();
+    if (driver_ == nullptr)
+        return true;
+    watchedFrames_.reset();
+    if (output_ != nullptr && !output_->failed() && output_->resume(&outputError_))
+        return true;
+    // A stream that cannot start again (the server went away while it was stopped) is opened
+    // anew at once, so that the first sound after a pause is not lost.
+    return reopen();
 }
 
 void AudioContext::suspend()
 {
+    watchedFrames_.reset();
     if (output_ != nullptr)
         output_->suspend();
+}
+
+void AudioContext::checkOutput()
+{
+    if (driver_ == nullptr)
+        return;
+    if (output_ == nullptr) {
+        reopen();
+        return;
+    }
+    if (output_->failed()) {
+        lose(output_->failure());
+        return;
+    }
+    if (!output_->running())
+        return;
+    const std::int64_t frames = graph_->renderedFrames();
+    if (watchedFrames_ == frames) {
+        lose("the audio device stopped asking for sound");
+        return;
+    }
+    watchedFrames_ = frames;
+}
+
+bool AudioContext::reopen()
+{
+    output_.reset();  // the old stream goes first: the system may have one device only
+    watchedFrames_.reset();
+    std::string error;
+    auto output = driver_->open(graph_->sampleRate(), true, &error);
+    if (output == nullptr || !output->start(*graph_, &error)) {
+        outputError_ = std::move(error);
+        return false;
+    }
+    output_ = std::move(output);
+    outputError_.clear();
+    return true;
+}
+
+void AudioContext::lose(std::string reason)
+{
+    output_.reset();
+    watchedFrames_.reset();
+    outputError_ = std::move(reason);
 }
 
 double AudioContext::outputLatency() const
 {
     return output_ != nullptr ? output_->outputLatency() : 0.0;
+}
+
+std::int64_t AudioContext::renderThread() const
+{
+    return output_ != nullptr ? output_->renderThread() : 0;
 }
 
 double AudioContext::baseLatency() const

@@ -5,9 +5,10 @@
 // handle does not stop a node (see AudioNode). Every `when` is absolute context time in
 // seconds.
 //
-// A real-time context plays through the system's audio output, or through a null output
-// paced by a clock when no output device can be opened. OfflineAudioContext renders on the
-// calling thread.
+// A real-time context plays through the system's audio output, or, when chosen, through a null
+// output paced by a clock. An output that cannot be opened, or that goes away, leaves the
+// context "interrupted" with the system's reason; checkOutput() notices a lost output and opens
+// it again when it can. OfflineAudioContext renders on the calling thread.
 
 #include "audio/graph/analyser_node.h"
 #include "audio/graph/audio_buffer.h"
@@ -22,10 +23,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
-enum class AudioContextState { suspended, running, closed };
+// interrupted: there is no output to play through (it could not be opened, or went away).
+enum class AudioContextState { suspended, running, interrupted, closed };
 
 // Which output a context renders into.
 enum class AudioOutputKind { system, null, offline };
@@ -37,12 +40,14 @@ struct AudioContextOptions {
     double latency = 0.045;
     // False: skip the device and use the null output (tests, headless use).
     bool useSystemOutput = true;
+    // Opens the outputs instead of the system's or the null driver (tests).
+    std::shared_ptr<AudioDriver> driver;
 };
 
 class AudioContext {
 public:
-    // Opens the system's output, or the null output when that cannot be opened; the context
-    // is running. Interface thread.
+    // Opens the output and runs; "interrupted", with outputError(), when it cannot be opened.
+    // Interface thread.
     explicit AudioContext(const AudioContextOptions& options = {});
     virtual ~AudioContext();
     AudioContext(const AudioContext&) = delete;
@@ -52,14 +57,26 @@ public:
     double currentTime() const;
     double sampleRate() const { return graph_->sampleRate(); }  // any thread
     AudioContextState state() const;                             // interface thread
-    // Resumes a suspended context. Interface thread.
-    void resume();
-    // Suspends rendering; the clock stands still. Interface thread.
+    // Resumes a suspended context; an interrupted one tries to open its output again (at the
+    // rate the clock runs at). True when it runs afterwards. Interface thread.
+    bool resume();
+    // Suspends rendering: the clock stands still and the output's thread sleeps. Interface
+    // thread.
     void suspend();
-    double outputLatency() const;  // any thread; 0 where the output reports none
-    double baseLatency() const;    // any thread; 0 where the output reports none
+    // Looks at the output, about once a second: an output that stopped by itself, or whose
+    // clock stood still since the last look while it should run, is given up ("interrupted",
+    // with the reason); an interrupted context tries to open its output again. Interface
+    // thread.
+    void checkOutput();
+    // The audio time up to which the output last carried sound (above -100 dBFS). Any thread.
+    double lastSoundTime() const;
+    // 0 where the output reports none, or there is no output. Interface thread.
+    double outputLatency() const;
+    double baseLatency() const;
+    // The kernel id of the output's thread once it has rendered, else 0. Interface thread.
+    std::int64_t renderThread() const;
     AudioOutputKind outputKind() const { return outputKind_; }  // any thread
-    // Why the system output could not be opened (empty when it was). Interface thread.
+    // Why there is no output while interrupted, in the system's words. Interface thread.
     const std::string& outputError() const { return outputError_; }
 
     AudioNode& destination() { return graph_->destination(); }  // interface thread
@@ -96,9 +113,13 @@ protected:
 private:
     template <typename Node, typename... Args>
     std::shared_ptr<Node> create(Args&&... args);
+    bool reopen();
+    void lose(std::string reason);
 
     std::shared_ptr<AudioGraph> graph_;
+    std::shared_ptr<AudioDriver> driver_;
     std::unique_ptr<AudioOutput> output_;
+    std::optional<std::int64_t> watchedFrames_;  // the clock at the last look while running
     AudioOutputKind outputKind_ = AudioOutputKind::offline;
     std::string outputError_;
     std::mt19937_64 random_;

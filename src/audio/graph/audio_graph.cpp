@@ -1,8 +1,16 @@
 #include "audio/graph/audio_graph.h"
 
+#include "audio/graph/quantum_level.h"
 #include "audio/graph/shared_block_responses.h"
 
 #include <algorithm>
+
+namespace {
+
+// Quieter than this (-100 dBFS) the output counts as silent: a faded drone's tail is not sound.
+constexpr double quietLevel = 1e-5;
+
+}  // namespace
 
 AudioDestinationNode::AudioDestinationNode(AudioGraph& graph) : AudioNode(graph) {}
 
@@ -93,7 +101,6 @@ void AudioGraph::collect()
          c != nullptr;) {
         Connection* next = c->nextRetired;
         delete c;
-        --connectionCount_;
         c = next;
     }
 }
@@ -226,10 +233,13 @@ void AudioGraph::renderQuantum(float* out)
     applyCommands(quantum);
     scratch_.release(0);  // what a node rendered unpulled last quantum held
     const float* mixed = destination_.pull(quantum);
-    if (mixed != nullptr)
+    if (mixed != nullptr) {
         std::copy(mixed, mixed + RenderQuantum::frames, out);
-    else
+        if (!allBelow(mixed, quietLevel))
+            soundedFrames_.store(quantum.startFrame + RenderQuantum::frames, std::memory_order_release);
+    } else {
         std::fill(out, out + RenderQuantum::frames, 0.0f);
+    }
 
     for (AudioNode* node = unpulledNodes_; node != nullptr; node = node->nextUnpulled_)
         node->pull(quantum);

@@ -61,6 +61,9 @@ public:
     double sampleRate() const { return sampleRate_; }  // any thread
     // Frames rendered so far, published after each quantum. Any thread.
     std::int64_t renderedFrames() const { return renderedFrames_.load(std::memory_order_acquire); }
+    // The frame after the last quantum that carried sound (any sample at or above -100 dBFS).
+    // Any thread.
+    std::int64_t soundedFrames() const { return soundedFrames_.load(std::memory_order_acquire); }
     AudioDestinationNode& destination() { return destination_; }  // interface thread
     const PeriodicWaveSet& waves() const { return *waves_; }     // any thread
 
@@ -82,10 +85,6 @@ public:
     void collect();
     // Nodes created and not yet freed (the destination not counted).
     std::size_t nodeCount() const { return nodes_.size(); }
-    // Connections made and not yet freed.
-    std::size_t connectionCount() const { return connectionCount_; }
-    // Counts a connection made by a node (it is freed through collect()).
-    void countConnection() { ++connectionCount_; }
 
     // --- Render side ---
 
@@ -124,7 +123,6 @@ private:
     SpscQueue<GraphCommand, 16384> commands_;
     std::deque<GraphCommand> backlog_;           // interface side
     std::unordered_set<AudioNode*> nodes_;       // interface side: every node not yet freed
-    std::size_t connectionCount_ = 0;            // interface side
     std::atomic<AudioNode*> retiredNodes_{nullptr};        // render -> interface
     std::atomic<Connection*> retiredConnections_{nullptr}; // render -> interface
 
@@ -135,6 +133,7 @@ private:
     AudioNode* candidates_ = nullptr;     // nodes that rendered this quantum and may retire
     std::uint64_t quantumIndex_ = 0;
     std::atomic<std::int64_t> renderedFrames_{0};
+    std::atomic<std::int64_t> soundedFrames_{0};
     alignas(16) float carry_[RenderQuantum::frames]{};
     int carryOffset_ = RenderQuantum::frames;  // frames of carry_ already handed out
     ScratchBlocks scratch_;

@@ -28,7 +28,6 @@ void AudioNode::connect(AudioParam& target)
 
 void AudioNode::postConnection(Connection* connection)
 {
-    graph_.countConnection();
     GraphCommand command;
     command.kind = GraphCommand::Kind::connect;
     command.connection = connection;

@@ -4,17 +4,27 @@
 
 #include <chrono>
 
-NullOutput::NullOutput(AudioGraph& graph) : graph_(graph), thread_([this] { run(); }) {}
-
 NullOutput::~NullOutput()
 {
     quit_.store(true, std::memory_order_release);
-    thread_.join();
+    running_.store(true, std::memory_order_release);  // wakes a suspended thread to quit
+    running_.notify_one();
+    if (thread_.joinable())
+        thread_.join();
 }
 
-void NullOutput::resume()
+bool NullOutput::start(AudioGraph& graph, std::string*)
 {
     running_.store(true, std::memory_order_release);
+    thread_ = std::thread([this, &graph] { run(graph); });
+    return true;
+}
+
+bool NullOutput::resume(std::string*)
+{
+    running_.store(true, std::memory_order_release);
+    running_.notify_one();
+    return true;
 }
 
 void NullOutput::suspend()
@@ -23,29 +33,29 @@ void NullOutput::suspend()
 }
 
 // Renders whole quanta as they fall due on the steady clock, waking every few milliseconds
-// (like a device asking for its next buffer). While suspended the clock stands still.
-void NullOutput::run()
+// (like a device asking for its next buffer). While suspended the thread sleeps until it is
+// resumed, and the clock stands still.
+void NullOutput::run(AudioGraph& graph)
 {
     using Clock = std::chrono::steady_clock;
     constexpr auto period = std::chrono::milliseconds(5);
     float quantum[RenderQuantum::frames];
-    const double rate = graph_.sampleRate();
-    auto origin = Clock::now();
-    std::int64_t originFrame = graph_.renderedFrames();
-    bool wasRunning = true;
+    const double rate = graph.sampleRate();
     while (!quit_.load(std::memory_order_acquire)) {
-        const bool running = running_.load(std::memory_order_acquire);
-        if (running && !wasRunning) {
-            origin = Clock::now();
-            originFrame = graph_.renderedFrames();
-        }
-        wasRunning = running;
-        if (running) {
+        running_.wait(false, std::memory_order_acquire);
+        const auto origin = Clock::now();
+        const std::int64_t originFrame = graph.renderedFrames();
+        while (running_.load(std::memory_order_acquire) && !quit_.load(std::memory_order_acquire)) {
             const double elapsed = std::chrono::duration<double>(Clock::now() - origin).count();
             const auto due = originFrame + static_cast<std::int64_t>(elapsed * rate);
-            while (graph_.renderedFrames() + RenderQuantum::frames <= due)
-                graph_.renderQuantum(quantum);
+            while (graph.renderedFrames() + RenderQuantum::frames <= due)
+                graph.renderQuantum(quantum);
+            std::this_thread::sleep_for(period);
         }
-        std::this_thread::sleep_for(period);
     }
+}
+
+std::unique_ptr<AudioOutput> NullAudioDriver::open(double sampleRate, bool, std::string*)
+{
+    return std::make_unique<NullOutput>(sampleRate > 0.0 ? sampleRate : 48000.0);
 }

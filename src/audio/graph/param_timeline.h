@@ -54,7 +54,6 @@ public:
     }
 
     bool empty() const { return count_ == 0; }
-    int eventCount() const { return count_; }
 
     // When the last render left a value that holds over the `count` frames from `startFrame`:
     // moves the hold past them and gives `value` the value. What render would write, without

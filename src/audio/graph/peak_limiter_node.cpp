@@ -21,6 +21,21 @@ double PeakLimiterNode::latency() const
     return (window_ - 1) / graph_.sampleRate();
 }
 
+void PeakLimiterNode::setCeiling(double level)
+{
+    level = std::clamp(std::isfinite(level) ? level : threshold, 0.01, threshold);
+    if (level == ceiling_)
+        return;
+    ceiling_ = level;
+    post({ceilingMessage, level, 0.0, nullptr});
+}
+
+void PeakLimiterNode::receive(const NodeMessage& message, const RenderQuantum&)
+{
+    if (message.code == ceilingMessage)
+        renderCeiling_ = message.first;
+}
+
 bool PeakLimiterNode::finished(const RenderQuantum& quantum) const
 {
     return quiet_ || !renderedIn(quantum);
@@ -56,20 +71,20 @@ void PeakLimiterNode::process(const RenderQuantum& quantum)
     setOutputSilent(false);
 }
 
-// True when the quantum leaves the gain at 1 throughout: no input above the threshold, no held
+// True when the quantum leaves the gain at 1 throughout: no input above the ceiling, no held
 // gain below 1 in the window (so the gain has fully recovered), and nothing but a request of
 // 1 in the min-queue (a request a hair below 1 may linger there after the gain has snapped
 // back; the full path lets it expire).
 bool PeakLimiterNode::atRest(const float* input) const
 {
     return recentBelowOne_ == 0 && minCount_ == 1 && minGain_[minHead_] == 1.0
-        && allBelow(input, threshold);
+        && allBelow(input, renderCeiling_);
 }
 
-// Every sample asks for the gain that brings it to the threshold (1 when it is below). The
+// Every sample asks for the gain that brings it to the ceiling (1 when it is below). The
 // smallest request of the next window_ samples, held with a slow recovery, is averaged over
 // window_ frames: the average reaches a peak's request no later than the peak itself leaves
-// the delay line, so the peak comes out at the threshold at most. sums[i] is the window's sum
+// the delay line, so the peak comes out at the ceiling at most. sums[i] is the window's sum
 // for frame i (window_ itself while no held gain in it is below 1).
 void PeakLimiterNode::limit(const float* input, double* sums)
 {
@@ -82,9 +97,10 @@ void PeakLimiterNode::limit(const float* input, double* sums)
     int minHead = minHead_;
     int minCount = minCount_;
     std::int64_t frame = frame_;
+    const double ceiling = renderCeiling_;
     for (int i = 0; i < RenderQuantum::frames; ++i) {
         const double level = std::abs(static_cast<double>(input[i]));
-        const double needed = level > threshold ? threshold / level : 1.0;
+        const double needed = level > ceiling ? ceiling / level : 1.0;
 
         while (minCount > 0 && minGain_[(minHead + minCount - 1) & mask] >= needed)
             --minCount;

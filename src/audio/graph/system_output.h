@@ -3,7 +3,11 @@
 // float samples, the mono mix copied to every channel. The stream is opened with a safe
 // output latency (a metronome would rather be late than drop a block); outputLatency() gives
 // what the device actually reports, so the display can make up for it. Where PulseAudio or
-// PipeWire take the stream, it is declared as music playback.
+// PipeWire take the stream, it is declared as music playback. Where the system allows it the
+// stream's thread runs with real-time priority; where it does not, at normal priority.
+//
+// A stream that ends by itself (the sound server restarted, a USB interface unplugged) marks
+// the output failed; the context notices and opens a new one.
 
 #include "audio/graph/audio_output.h"
 
@@ -11,40 +15,54 @@
 #include <memory>
 #include <string>
 
-class AudioGraph;
-
 class SystemOutput final : public AudioOutput {
 public:
     // The latency asked of the device by default, in seconds.
     static constexpr double safeLatency = 0.045;
 
-    // Opens the default output device, or returns nothing and the system's message in
-    // `error`. The stream does not run until start(). Interface thread.
-    static std::unique_ptr<SystemOutput> open(double preferredSampleRate, double latency,
-                                              std::string* error);
     ~SystemOutput() override;
 
-    double sampleRate() const { return sampleRate_; }  // any thread
-    // Starts the stream rendering `graph`, which must outlive this output. Interface thread.
-    bool start(AudioGraph& graph, std::string* error);
-
-    void resume() override;
+    double sampleRate() const override { return sampleRate_; }
+    bool start(AudioGraph& graph, std::string* error) override;
+    bool resume(std::string* error) override;
     void suspend() override;
     bool running() const override { return running_.load(std::memory_order_acquire); }
+    bool failed() const override { return failed_.load(std::memory_order_acquire); }
+    std::string failure() const override;
     double outputLatency() const override { return outputLatency_; }
     double baseLatency() const override { return baseLatency_; }
+    std::int64_t renderThread() const override { return renderThread_.load(std::memory_order_acquire); }
 
     // Fills the device's interleaved buffer. Audio thread only (the stream calls it).
     void fill(float* out, unsigned long frames);
+    // The stream ended: by our own stop, or by itself. PortAudio's thread.
+    void finished();
 
 private:
+    friend class SystemAudioDriver;
     SystemOutput() = default;
 
     void* stream_ = nullptr;
     AudioGraph* graph_ = nullptr;
+    std::string deviceName_;
     int channels_ = 2;
     double sampleRate_ = 48000.0;
     double outputLatency_ = 0.0;
     double baseLatency_ = 0.0;
     std::atomic<bool> running_{false};
+    std::atomic<bool> stopping_{false};  // we stop the stream ourselves: its end is no failure
+    std::atomic<bool> failed_{false};
+    std::atomic<std::int64_t> renderThread_{0};  // each start makes a new stream thread
+};
+
+// Opens the system's default output device with the given latency in seconds.
+class SystemAudioDriver final : public AudioDriver {
+public:
+    explicit SystemAudioDriver(double latency = SystemOutput::safeLatency) : latency_(latency) {}
+
+    std::unique_ptr<AudioOutput> open(double sampleRate, bool exactRate,
+                                      std::string* error) override;
+
+private:
+    double latency_;
 };

@@ -3,9 +3,6 @@
 #include "audio/mix.h"
 #include "audio/voices/primitives.h"
 
-#include <QObject>
-#include <QTimer>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -18,13 +15,16 @@ double droneRatio(std::string_view note)
 
 namespace {
 
-// Plucks are looked for this often, and scheduled once they fall due within the horizon.
-constexpr int pluckTimerMs = 100;
+// Plucks are scheduled once they fall due within the horizon.
 constexpr double pluckHorizon = 0.5;
 // Each pluck rings through most of the next two cycles.
 constexpr double pluckRing = 6.5;
 // A pluck due longer ago than this is not sounded.
 constexpr double latePluck = 0.02;
+// The loudest sample per unit of volume, as rendered over whole cycles on every note: plucks
+// that overlap reach 1.28 (with a margin here), the shruti box's reeds 0.47.
+constexpr double tanpuraPeak = 1.35;
+constexpr double shrutiBoxPeak = 0.5;
 
 // One tanpura pluck: two sawtooths a few cents apart under a low-pass that closes from 16 to
 // 4 times the string's frequency, so the string starts bright and mellows.
@@ -82,11 +82,9 @@ struct Drone::Tanpura {
     std::array<double, 4> strings;
     std::size_t next = 0;
     double due;
-    QTimer timer;
 };
 
-Drone::Drone(AudioContext& ctx, AudioNode& destination)
-    : ctx_(ctx), out_(ctx.createGain()), timers_(std::make_unique<QObject>())
+Drone::Drone(AudioContext& ctx, AudioNode& destination) : ctx_(ctx), out_(ctx.createGain())
 {
     out_->gain().setValue(0.0f);
     out_->connect(destination);
@@ -94,9 +92,9 @@ Drone::Drone(AudioContext& ctx, AudioNode& destination)
 
 Drone::~Drone()
 {
-    timers_.reset();  // pending clean-ups are dropped; what sounds now stops at once
+    const double now = ctx_.currentTime();
     for (const auto& cleanUp : stops_)
-        cleanUp();
+        cleanUp(now);
 }
 
 void Drone::start(std::string_view kind, double sa, std::string_view note, double volume)
@@ -105,6 +103,7 @@ void Drone::start(std::string_view kind, double sa, std::string_view note, doubl
     if (kind == "off")
         return;
     running_ = kind == "tanpura" ? "tanpura" : "shruti";
+    peak_ = (running_ == "tanpura" ? tanpuraPeak : shrutiBoxPeak) * playableVolume(volume);
 
     const double now = ctx_.currentTime();
     AudioParam& gain = out_->gain();
@@ -129,13 +128,14 @@ void Drone::stop(bool fast)
     AudioParam& gain = out_->gain();
     gain.cancelScheduledValues(now);
     gain.setTargetAtTime(0.0f, now, fast ? 0.02 : 0.15);
+    if (running_ != "off")
+        quietFrom_ = now + (fast ? 0.1 : 1.0);
 
-    auto taken = std::exchange(stops_, {});
-    if (!taken.empty())
-        QTimer::singleShot(fast ? 80 : 900, timers_.get(), [taken = std::move(taken)] {
-            for (const auto& cleanUp : taken)
-                cleanUp();
-        });
+    // The fade has died away by then.
+    const double cleanUpTime = now + (fast ? 0.08 : 0.9);
+    for (const auto& cleanUp : std::exchange(stops_, {}))
+        cleanUp(cleanUpTime);
+    // Plucking ends at once; plucks already scheduled ring out under the faded output.
     tanpura_.reset();
     running_ = "off";
 }
@@ -144,8 +144,14 @@ void Drone::setVolume(double volume)
 {
     if (running_ == "off" || std::isnan(volume))
         return;
+    peak_ = (running_ == "tanpura" ? tanpuraPeak : shrutiBoxPeak) * playableVolume(volume);
     out_->gain().setTargetAtTime(static_cast<float>(playableVolume(volume)),
                                  ctx_.currentTime(), 0.05);
+}
+
+double Drone::loudestPeak() const
+{
+    return running_ != "off" || ctx_.currentTime() < quietFrom_ ? peak_ : 0.0;
 }
 
 void Drone::pluckDue()
@@ -156,15 +162,8 @@ void Drone::pluckDue()
 
 void Drone::startTanpura(double sa, double ratio)
 {
-    auto tanpura = std::make_shared<Tanpura>(ctx_, *out_, sa, ratio, ctx_.currentTime() + 0.1);
-    Tanpura* strings = tanpura.get();
-    tanpura->timer.callOnTimeout([strings] { strings->pluckDue(); });
-    tanpura->timer.start(pluckTimerMs);
-    tanpura->pluckDue();
-    // Stopping ends the plucking only: plucks already scheduled ring out under the faded
-    // output.
-    stops_.push_back([tanpura] { tanpura->timer.stop(); });
-    tanpura_ = std::move(tanpura);
+    tanpura_ = std::make_unique<Tanpura>(ctx_, *out_, sa, ratio, ctx_.currentTime() + 0.1);
+    tanpura_->pluckDue();
 }
 
 void Drone::startShrutiBox(double sa, double ratio)
@@ -209,8 +208,8 @@ void Drone::startShrutiBox(double sa, double ratio)
     const double now = ctx_.currentTime();
     for (const auto& osc : oscillators)
         osc->start(now);
-    stops_.push_back([oscillators = std::move(oscillators)] {
+    stops_.push_back([oscillators = std::move(oscillators)](double when) {
         for (const auto& osc : oscillators)
-            osc->stop();
+            osc->stop(when);
     });
 }

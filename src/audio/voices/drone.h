@@ -1,8 +1,9 @@
 #pragma once
 // The drone on Sa: a tanpura whose four strings are plucked in an endless slow cycle, or a
 // shruti box holding a reed chord with a slow swell. Besides Sa it sounds a second note below
-// Sa: Pa, Ma or Ni. The drone runs on its own, independently of any playback; its timers run
-// on the interface thread.
+// Sa: Pa, Ma or Ni. The drone runs on its own, independently of any playback. It has no timer
+// of its own: the engine's tick plucks the tanpura (pluckDue), and what ends with a stop is
+// stopped on the audio clock, so an offline render needs no event loop.
 
 #include "audio/drone_settings.h"
 #include "audio/graph/audio_context.h"
@@ -12,8 +13,6 @@
 #include <memory>
 #include <string_view>
 #include <vector>
-
-class QObject;
 
 struct DroneRatio {
     std::string_view note;
@@ -56,17 +55,21 @@ public:
     void start(std::string_view kind, double sa, std::string_view note, double volume);
     // The same with the kind, note and volume of the settings. Interface thread.
     void start(const DroneSettings& settings, double sa);
-    // Fades the drone out (time constant 0.02 s fast, 0.15 s slow) and cleans up its sound
-    // 80 ms (fast) or 900 ms (slow) later. Interface thread.
+    // Fades the drone out (time constant 0.02 s fast, 0.15 s slow); its sound is stopped
+    // 80 ms (fast) or 900 ms (slow) later on the audio clock. Interface thread.
     void stop(bool fast = false);
     // Glides the output to `volume`; ignored while off. Interface thread.
     void setVolume(double volume);
     // "off", "tanpura" or "shruti". Interface thread.
     std::string_view running() const { return running_; }
+    // The loudest sample the drone may put out now: its volume times the loudest its kind
+    // gets, until a second after a stop (when the fade has died away); 0 afterwards.
+    // Interface thread.
+    double loudestPeak() const;
 
-    // Plucks every tanpura string that falls due within 0.5 s of the audio clock. The pluck
-    // timer calls it every 100 ms; an offline render, which has no event loop, calls it
-    // itself. Does nothing unless the tanpura plays. Interface thread.
+    // Plucks every tanpura string that falls due within 0.5 s of the audio clock. The engine's
+    // tick calls it (at least every 100 ms); does nothing unless the tanpura plays. Interface
+    // thread.
     void pluckDue();
 
 private:
@@ -77,8 +80,10 @@ private:
 
     AudioContext& ctx_;
     std::shared_ptr<GainNode> out_;
-    std::vector<std::function<void()>> stops_;  // clean-up of the sound that is running
+    // Clean-up of the sound that is running, given the audio time at which it takes effect.
+    std::vector<std::function<void(double)>> stops_;
     std::string_view running_ = "off";
-    std::shared_ptr<Tanpura> tanpura_;          // the tanpura that is running, if any
-    std::unique_ptr<QObject> timers_;           // owns the pending clean-up timers
+    std::unique_ptr<Tanpura> tanpura_;  // the tanpura that is running, if any
+    double peak_ = 0.0;                 // the loudest the running sound gets
+    double quietFrom_ = 0.0;            // audio time from which a stopped drone is silent
 };

@@ -51,7 +51,7 @@ public:
     void run(double seconds)
     {
         for (double done = 0; done < seconds - 1e-9; done += 0.02) {
-            context().engine().pump();
+            context().engine().tick();
             if (audio_ != nullptr)
                 audio_->render(static_cast<std::size_t>(std::lround(0.02 * audio_->sampleRate())));
             if (context().playing())

@@ -7,6 +7,7 @@
 #include "audio/voices/mridangam_voice.h"
 #include "audio/voices/tabla_voice.h"
 #include "audio/voices/tala_beat_voice.h"
+#include "audio/voices/voice_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -292,6 +293,27 @@ TEST(AudioEngine, StopEndsTheDroneThatGoesWithTheTala)
     EXPECT_TRUE(run.engine().droneRunning());
 }
 
+// The engine's own tick plucks the tanpura: an offline render, with no event loop anywhere,
+// hears every string on time, the fifth pluck starting the cycle again.
+TEST(AudioEngine, AnOfflineRenderHearsTheTanpuraOnTheEnginesTicks)
+{
+    EngineRun run;
+    run.engine().setMix(drone("tanpura", "pa", false));
+    run.engine().startDrone();
+    run.run(4.0);
+    struct Pluck {
+        double time;
+        double hz;
+    };
+    for (const Pluck& pluck : {Pluck{0.1, 196.22}, Pluck{0.95, 261.63}, Pluck{2.65, 130.815},
+                               Pluck{3.7, 196.22}}) {
+        SCOPED_TRACE(pluck.time);
+        const double rise = toneLevel(run.out, pluck.hz, pluck.time + 0.01, 0.06)
+            - toneLevel(run.out, pluck.hz, pluck.time - 0.07, 0.06);
+        EXPECT_GT(rise, 0.01);
+    }
+}
+
 // The scheduler peeks one event beyond the look-ahead, so the planner has planned the count
 // after the last scheduled one; the section starts where that planned count ends.
 TEST(AudioEngine, JumpDuringTheCountInStartsTheSectionAfterTheLastPlannedCount)
@@ -319,6 +341,41 @@ TEST(AudioEngine, JumpDuringTheCountInStartsTheSectionAfterTheLastPlannedCount)
     EXPECT_NEAR(after.front().time, lastCount + 2 * 0.5, 1e-9);
 }
 
+// Gain staging: the drone joins after the voices' limiter, which leaves room for the drone's
+// loudest peak while it sounds. Under dense, loud drum strokes the sum never reaches the last
+// limiter, the one thing that could duck the drone, and nothing leaves above full scale.
+TEST(AudioEngine, DrumStrokesNeverDuckTheDrone)
+{
+    Rhythm dense = buildMeter(8, 4);
+    dense.family = "carnatic";
+    dense.voice = "mridangam";
+    for (Beat& beat : dense.beats) {
+        beat.subs = 4;
+        beat.accent = 3;
+        beat.bols = std::vector<std::string>{"tha", "ki", "ta", "dhom"};
+    }
+    for (const std::string kind : {"tanpura", "shruti"}) {
+        SCOPED_TRACE(kind);
+        EngineRun run;
+        run.engine().setMix(drone(kind, "pa", false));
+        run.engine().startDrone();
+        run.engine().play(oneBarSong(dense, 240, 0));
+        auto meter = run.context().createAnalyser();
+        run.engine().droneMix()->connect(*meter);
+        std::vector<float> window(2048);
+        double sum = 0.0;
+        for (int tick = 0; tick < 200; ++tick) {
+            run.run(OfflineEngine::tickSeconds);
+            meter->getFloatTimeDomainData(window);
+            for (const float sample : window)
+                sum = std::max(sum, static_cast<double>(std::abs(sample)));
+        }
+        EXPECT_LE(sum, PeakLimiterNode::threshold);
+        EXPECT_GT(sum, 0.4);  // loud: the drums are held down, not silenced
+        EXPECT_LE(peak(run.out), PeakLimiterNode::threshold);
+    }
+}
+
 TEST(AudioEngine, VolumeActsOnTheMasterGainAtOnceAndNotOnTheDrone)
 {
     EngineRun loud;
@@ -335,7 +392,7 @@ TEST(AudioEngine, VolumeActsOnTheMasterGainAtOnceAndNotOnTheDrone)
     quiet.run(1.0);
     loud.run(1.0);
     ASSERT_EQ(loud.out.size(), quiet.out.size());
-    EXPECT_GT(peak(loud.out, loud.out.size() - 48000), 0.05);
+    EXPECT_GT(peak(loud.out, loud.out.size() - static_cast<std::size_t>(testRate)), 0.05);
     for (std::size_t i = 0; i < loud.out.size(); ++i)
         ASSERT_EQ(loud.out[i], quiet.out[i]) << "frame " << i;
 

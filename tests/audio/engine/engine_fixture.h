@@ -3,6 +3,7 @@
 // clock and ticks by hand; the whole output is kept, so a sample's index is its frame.
 
 #include "audio/engine/offline_engine.h"
+#include "audio/test_rate.h"
 #include "rhythm/plan_helpers.h"
 
 #include <cmath>
@@ -10,7 +11,7 @@
 
 class EngineRun {
 public:
-    EngineRun() : offline_(48000.0, EngineEvents{[this] { ++ends; }}) {}
+    EngineRun() : offline_(testRate, EngineEvents{.onEnd = [this] { ++ends; }, .onOutputStatus = {}}) {}
 
     AudioEngine& engine() { return offline_.engine(); }
     OfflineAudioContext& context() { return offline_.context(); }

@@ -1,5 +1,6 @@
-// The real-time side without a sound card: the null output's clock, the microphone's failure
-// message, and the FFT and sample ring underneath the analyser.
+// The real-time side without a sound card: the null output's clock, the system output's
+// failure, the microphone's failure message, and the FFT and sample ring underneath the
+// analyser.
 
 #include "audio/graph/audio_context.h"
 #include "audio/graph/microphone_capture.h"
@@ -43,15 +44,17 @@ TEST(RealTimeContext, NullOutputClockAdvancesInRealTimeAndStandsStillWhenSuspend
     EXPECT_GT(context.currentTime(), held + 0.02);
 }
 
-TEST(RealTimeContext, OpensTheSystemOutputOrFallsBackToTheNullOutput)
+TEST(RealTimeContext, OpensTheSystemOutputOrSaysWhyNotWithoutFallingBackToSilence)
 {
     AudioContext context;
-    EXPECT_NE(context.outputKind(), AudioOutputKind::offline);
-    if (context.outputKind() == AudioOutputKind::null) {
+    EXPECT_EQ(context.outputKind(), AudioOutputKind::system);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (context.state() == AudioContextState::interrupted) {
         EXPECT_FALSE(context.outputError().empty());
+        EXPECT_EQ(context.currentTime(), 0.0);  // no clock without an output
+    } else {
+        EXPECT_GT(context.currentTime(), 0.0);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_GT(context.currentTime(), 0.0);
 }
 
 TEST(Microphone, AnInputThatIsNotThereGivesAMessageAndStaysClosed)

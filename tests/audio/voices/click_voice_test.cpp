@@ -76,7 +76,7 @@ TEST(ClickVoice, SilentAccentLevelOrUnknownSoundCreatesNoNode)
     for (const Case& c : {Case{"wood", 0, 1.0}, Case{"wood", 3, 0.0}, Case{"beep", 2, -0.5},
                           Case{"rim", 3, NAN}, Case{"gong", 3, 1.0}, Case{"", 2, 1.0}}) {
         SCOPED_TRACE(std::string(c.sound) + " " + std::to_string(c.accent));
-        OfflineAudioContext ctx;
+        OfflineAudioContext ctx(voiceRate);
         playClick(ctx, ctx.destination(), c.sound, 0.0, c.accent, c.level);
         EXPECT_EQ(ctx.liveNodeCount(), 0u);
     }

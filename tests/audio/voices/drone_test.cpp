@@ -2,10 +2,6 @@
 
 #include "audio/voices/voice_probe.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,17 +9,10 @@
 
 namespace {
 
-// The drone's timers need an application object; offline tests drive the plucks themselves.
+// The engine's tick plucks the tanpura; offline tests pluck as a tick every 100 ms would.
 class DroneTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (!QCoreApplication::instance())
-            app_ = std::make_unique<QCoreApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-    // Renders `seconds` more, plucking as the drone's 100 ms timer would.
+    // Renders `seconds` more, plucking every 100 ms.
     static std::vector<float> play(OfflineAudioContext& ctx, Drone& drone, double seconds)
     {
         std::vector<float> samples(frameAt(seconds));
@@ -34,19 +23,6 @@ protected:
         }
         return samples;
     }
-
-    // Runs the interface thread's event loop for `ms` milliseconds of wall-clock time.
-    static void runTimers(int ms)
-    {
-        QEventLoop loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-
-private:
-    int argc_ = 0;
-    char* argv_[1] = {nullptr};
-    std::unique_ptr<QCoreApplication> app_;
 };
 
 } // namespace
@@ -62,7 +38,7 @@ TEST(DroneNotes, RatiosAndLabels)
 
 TEST_F(DroneTest, TanpuraPlucksItsFourStringsInAnEndlessCycle)
 {
-    OfflineAudioContext ctx;
+    OfflineAudioContext ctx(voiceRate);
     Drone drone(ctx, ctx.destination());
     drone.start("tanpura", 261.63, "pa", 0.35);
     EXPECT_EQ(drone.running(), "tanpura");
@@ -97,7 +73,7 @@ TEST_F(DroneTest, TanpuraPlucksItsFourStringsInAnEndlessCycle)
 
 TEST_F(DroneTest, TanpuraSkipsPlucksThatFellDueWhileTheTimerWasHeldUp)
 {
-    OfflineAudioContext ctx;
+    OfflineAudioContext ctx(voiceRate);
     Drone drone(ctx, ctx.destination());
     drone.start("tanpura", 261.63, "pa", 0.35);
     ctx.render(frameAt(8.0));  // no pluck timer for eight seconds
@@ -116,7 +92,7 @@ TEST_F(DroneTest, ShrutiBoxFiltersAtNineTimesSaUpTo3200Hz)
     };
     for (const Case& c : {Case{261.63, 2354.67}, Case{400, 3200}}) {
         SCOPED_TRACE(c.sa);
-        OfflineAudioContext ctx;
+        OfflineAudioContext ctx(voiceRate);
         Drone drone(ctx, ctx.destination());
         drone.start("shruti", c.sa, "pa", 0.35);
         const auto samples = ctx.render(frameAt(2.8));
@@ -141,8 +117,8 @@ TEST_F(DroneTest, ShrutiBoxFiltersAtNineTimesSaUpTo3200Hz)
 
 TEST_F(DroneTest, SlowStopFallsToOnePercentWithinPointSevenSeconds)
 {
-    OfflineAudioContext stopped;
-    OfflineAudioContext playing;
+    OfflineAudioContext stopped(voiceRate);
+    OfflineAudioContext playing(voiceRate);
     Drone drone(stopped, stopped.destination());
     Drone reference(playing, playing.destination());
     drone.start("shruti", 261.63, "ma", 0.35);
@@ -159,9 +135,9 @@ TEST_F(DroneTest, SlowStopFallsToOnePercentWithinPointSevenSeconds)
     EXPECT_GT(left, 0.005);  // a slow fade, not a cut
 }
 
-TEST_F(DroneTest, ShrutiBoxOscillatorsStopWhenTheSlowStopCleansUp)
+TEST_F(DroneTest, ShrutiBoxOscillatorsStopOnTheAudioClock900msAfterASlowStop)
 {
-    OfflineAudioContext ctx;
+    OfflineAudioContext ctx(voiceRate);
     Drone drone(ctx, ctx.destination());
     drone.start("shruti", 261.63, "pa", 0.35);
     ctx.render(frameAt(0.5));
@@ -169,20 +145,18 @@ TEST_F(DroneTest, ShrutiBoxOscillatorsStopWhenTheSlowStopCleansUp)
     EXPECT_GT(sounding, 7u);
 
     drone.stop();
-    runTimers(700);
-    ctx.render(frameAt(0.1));
+    ctx.render(frameAt(0.85));
     ctx.collect();
     EXPECT_EQ(ctx.liveNodeCount(), sounding);
 
-    runTimers(300);
-    ctx.render(frameAt(0.1));
+    ctx.render(frameAt(0.1));  // 900 ms after the stop, on the audio clock
     ctx.collect();
     EXPECT_EQ(ctx.liveNodeCount(), 1u);  // the drone's output alone
 }
 
 TEST_F(DroneTest, StartingOffStopsFastAndVolumeWaitsForTheNextStart)
 {
-    OfflineAudioContext ctx;
+    OfflineAudioContext ctx(voiceRate);
     Drone drone(ctx, ctx.destination());
     drone.start("shruti", 300, "ni", 0.35);
     const auto on = ctx.render(frameAt(1.0));
@@ -192,13 +166,15 @@ TEST_F(DroneTest, StartingOffStopsFastAndVolumeWaitsForTheNextStart)
     drone.setVolume(0.9);
     const auto off = ctx.render(frameAt(0.2));
     EXPECT_LT(rms(off, 0.15, 0.2), 1e-3 * rms(on, 0.9, 1.0));
-    runTimers(150);  // the clean-up of the old sound
     EXPECT_LT(peakAmplitude(ctx.render(frameAt(0.2)), 0, frameAt(0.2)), 1e-5);
 
-    // Started again at 0.2 it sounds as a drone started afresh at 0.2.
+    // Started again it sounds as a drone started afresh. The clock runs in whole quanta, so it
+    // starts where the clock stands, a little after the frames handed out so far.
+    const std::size_t lead = frameAt(ctx.currentTime()) - 2 * frameAt(0.2) - frameAt(1.0);
     drone.start("shruti", 300, "ni", 0.2);
-    const auto again = ctx.render(frameAt(1.0));
-    OfflineAudioContext freshCtx;
+    auto again = ctx.render(frameAt(1.0) + lead);
+    again.erase(again.begin(), again.begin() + static_cast<long>(lead));
+    OfflineAudioContext freshCtx(voiceRate);
     Drone fresh(freshCtx, freshCtx.destination());
     fresh.start("shruti", 300, "ni", 0.2);
     EXPECT_LT(maxDifference(again, freshCtx.render(frameAt(1.0))), 1e-5);

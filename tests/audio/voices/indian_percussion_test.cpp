@@ -151,7 +151,7 @@ TEST(MridangamVoice, StrokesAndGainsOfTheBols)
 TEST(BolVoices, AnEmptyBolCreatesNoNode)
 {
     for (const char* bol : {"", "-", "ā"}) {
-        OfflineAudioContext ctx;
+        OfflineAudioContext ctx(voiceRate);
         playTablaBol(ctx, ctx.destination(), bol, 0.0, sa, 1.0);
         playMridangamBol(ctx, ctx.destination(), bol, 0.0, sa, 1.0);
         EXPECT_EQ(ctx.liveNodeCount(), 0u) << bol;
@@ -236,7 +236,7 @@ TEST(TalaBeatVoice, LevelZeroNoGainOrUnknownInstrumentCreatesNoNode)
     for (const Case& c : {Case{"talam", 0, 1.0}, Case{"tabla", 3, 0.0}, Case{"ghatam", 2, -1.0},
                           Case{"dholak", 1, NAN}, Case{"gong", 3, 1.0}}) {
         SCOPED_TRACE(c.instrument);
-        OfflineAudioContext ctx;
+        OfflineAudioContext ctx(voiceRate);
         playTalaBeat(ctx, ctx.destination(), c.instrument, 0.0, c.level, sa, c.gain);
         EXPECT_EQ(ctx.liveNodeCount(), 0u);
     }

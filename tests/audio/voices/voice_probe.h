@@ -3,13 +3,14 @@
 
 #include "audio/graph/graph_probe.h"
 #include "audio/graph/offline_audio_context.h"
+#include "audio/test_rate.h"
 
 #include <cmath>
 #include <complex>
 #include <numbers>
 #include <vector>
 
-constexpr double voiceRate = 48000.0;
+constexpr double voiceRate = testRate;
 
 inline std::size_t frameAt(double seconds)
 {
