@@ -4,8 +4,15 @@
 
 #include <string>
 
+// The words the drone's kinds are stored by; the program names them only so.
+namespace droneKind {
+inline constexpr const char* off = "off";
+inline constexpr const char* tanpura = "tanpura";
+inline constexpr const char* shruti = "shruti";
+} // namespace droneKind
+
 struct DroneSettings {
-    std::string kind = "off";   // "off", "tanpura" or "shruti"
+    std::string kind = droneKind::off;   // one of droneKind
     std::string note = "pa";    // the second note, below Sa: "pa", "ma" or "ni"
     double volume = 0.35;       // gain of the drone's output, 0 to 1
     bool withTala = true;       // starts and stops with the tala, and stops when playback stops

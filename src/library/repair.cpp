@@ -100,7 +100,7 @@ Beat repairBeat(Beat beat, int lowestGroup)
 
 Rhythm repairRhythm(Rhythm rhythm)
 {
-    rhythm.family = oneOf(rhythm.family, {"western", "carnatic", "hindustani"});
+    rhythm.family = oneOf(rhythm.family, {rhythmFamily::western, rhythmFamily::carnatic, rhythmFamily::hindustani});
     rhythm.num = within(rhythm.num, 1, kMaxMeterNumber);
     rhythm.den = within(rhythm.den, 1, kMaxMeterNumber);
     if (rhythm.beats.empty()) rhythm.beats = buildMeter(rhythm.num, rhythm.den).beats;
@@ -115,7 +115,7 @@ Rhythm repairRhythm(Rhythm rhythm)
     }
     cutToBounds(rhythm.beats);
     rhythm.swing = within(rhythm.swing, 0, 0.6, 0);
-    rhythm.voice = oneOf(rhythm.voice, {"click", "mridangam", "tabla"});
+    rhythm.voice = oneOf(rhythm.voice, {drumVoice::click, drumVoice::mridangam, drumVoice::tabla});
     if (rhythm.poly) {
         rhythm.poly->kind = "poly";
         rhythm.poly->count = within(rhythm.poly->count, 0, Planner::kMaxPolyCount);
@@ -165,15 +165,15 @@ Mix repairMix(Mix mix)
 {
     mix.sound = clickSound(mix.sound, defaultMix.sound);
     mix.polySound = clickSound(mix.polySound, defaultMix.polySound);
-    mix.carnaticBeat = talaInstrument(mix.carnaticBeat, "carnatic", defaultMix.carnaticBeat);
-    mix.hindustaniBeat = talaInstrument(mix.hindustaniBeat, "hindustani", defaultMix.hindustaniBeat);
+    mix.carnaticBeat = talaInstrument(mix.carnaticBeat, rhythmFamily::carnatic, defaultMix.carnaticBeat);
+    mix.hindustaniBeat = talaInstrument(mix.hindustaniBeat, rhythmFamily::hindustani, defaultMix.hindustaniBeat);
     mix.volume = level(mix.volume, defaultMix.volume);
     mix.beat = level(mix.beat, defaultMix.beat);
     mix.sub = level(mix.sub, defaultMix.sub);
     mix.poly = level(mix.poly, defaultMix.poly);
     mix.drums = level(mix.drums, defaultMix.drums);
     mix.sa = within(mix.sa, kMinHz, kMaxHz, defaultMix.sa);
-    mix.drone.kind = oneOf(mix.drone.kind, {"off", "tanpura", "shruti"});
+    mix.drone.kind = oneOf(mix.drone.kind, {droneKind::off, droneKind::tanpura, droneKind::shruti});
     mix.drone.note = oneOf(mix.drone.note, {"pa", "ma", "ni"});
     mix.drone.volume = level(mix.drone.volume, defaultMix.drone.volume);
     return mix;

@@ -45,11 +45,11 @@ std::optional<std::vector<int>> parseGrouping(const std::string& text) {
 Rhythm buildMeter(int num, int den, const std::optional<std::vector<int>>& grouping, const std::string& mode) {
     Rhythm rhythm;
     rhythm.name = std::to_string(num) + "/" + std::to_string(den);
-    rhythm.family = "western";
+    rhythm.family = rhythmFamily::western;
     rhythm.num = num;
     rhythm.den = den;
     rhythm.swing = 0;
-    rhythm.voice = "click";
+    rhythm.voice = drumVoice::click;
 
     // A numerator below 1 is refused by every caller; keep the one-beat invariant regardless.
     const int units = std::max(1, num);

@@ -191,7 +191,7 @@ void Planner::fillBeat() {
                  subAccent(beat, i), i);
 
         // 2. The beat's own syllables: on a subdivision they ride on its event, else their own.
-        if (rhythm.voice != "click" && beat.bols && !beat.bols->empty()) {
+        if (rhythm.voice != drumVoice::click && beat.bols && !beat.bols->empty()) {
             const int count = std::min(static_cast<int>(beat.bols->size()), kMaxBeatBols);
             for (int j = 0; j < count; ++j) {
                 const std::string& syllable = (*beat.bols)[j];

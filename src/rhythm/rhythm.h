@@ -48,14 +48,27 @@ struct BolLayer {
     std::string unknownMembers{};   // members of a newer version, as a JSON object text; kept as read
 };
 
+// The words a rhythm's family and drum voice are stored by; the program names them only so.
+namespace rhythmFamily {
+inline constexpr const char* western = "western";
+inline constexpr const char* carnatic = "carnatic";
+inline constexpr const char* hindustani = "hindustani";
+} // namespace rhythmFamily
+
+namespace drumVoice {
+inline constexpr const char* click = "click";
+inline constexpr const char* mridangam = "mridangam";
+inline constexpr const char* tabla = "tabla";
+} // namespace drumVoice
+
 struct Rhythm {
     std::string name;                    // "7/8" for meters; tala names from the tala builders
-    std::string family = "western";      // "western", "carnatic" or "hindustani"
+    std::string family = rhythmFamily::western;   // one of rhythmFamily
     int num = 4;
     int den = 4;
     std::vector<Beat> beats;             // at least one, in playing order
     double swing = 0;                    // 0 to 0.6
-    std::string voice = "click";         // "click", "mridangam" or "tabla"
+    std::string voice = drumVoice::click;         // one of drumVoice
     std::optional<std::string> taalId;   // "c:…" or "h:…"; absent for meters
     std::optional<Polyrhythm> poly;
     std::optional<BolLayer> bolLayer;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rhythm/rhythm.h"
 #include "rhythm/round.h"
 
 const std::vector<TempoMark>& tempoMarks() {
@@ -27,7 +28,7 @@ std::string tempoTerm(double b) {
 }
 
 std::string layaName(double t, const std::string& family) {
-    if (family == "hindustani") {
+    if (family == rhythmFamily::hindustani) {
         if (t < 30) return "Ati-vilambit";
         if (t < 70) return "Vilambit";
         if (t < 160) return "Madhya";

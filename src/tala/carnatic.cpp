@@ -49,7 +49,7 @@ std::string angaKriya(Anga anga, int position) {
     return fingerCounts[std::min<std::size_t>(position - 1, fingerCounts.size() - 1)];
 }
 
-std::string voiceFor(bool solkattu) { return solkattu ? "mridangam" : "click"; }
+std::string voiceFor(bool solkattu) { return solkattu ? drumVoice::mridangam : drumVoice::click; }
 
 int countsPerAkshara(const SuladiOptions& options) { return std::clamp(options.kalai, 1, 2); }
 
@@ -93,7 +93,7 @@ Rhythm buildSuladiTala(const SuladiTala& tala, const std::string& jatiId, Suladi
     rhythm.name = tala.id == "triputa" && jati.id == "chatusra"
                       ? "Ādi tāḷam"
                       : jati.name + " jāti " + tala.name + " tāḷam";
-    rhythm.family = "carnatic";
+    rhythm.family = rhythmFamily::carnatic;
     rhythm.num = aksharaCount(angas) * countsPerAkshara(options);
     rhythm.den = 4;
     rhythm.beats = buildAngaBeats(angas, options);
@@ -139,7 +139,7 @@ Rhythm buildChapuTala(const ChapuTala& chapu, bool solkattu) {
         }
     }
     rhythm.name = chapu.name + " tāḷam";
-    rhythm.family = "carnatic";
+    rhythm.family = rhythmFamily::carnatic;
     rhythm.num = total;
     rhythm.den = 8;
     rhythm.swing = 0;

@@ -77,19 +77,19 @@ TaalBuild buildHindustaniTala(const Taal& taal, const HindustaniOptions& options
 
     Rhythm rhythm;
     rhythm.name = taal.name;
-    rhythm.family = "hindustani";
+    rhythm.family = rhythmFamily::hindustani;
     rhythm.num = taal.matras;
     rhythm.den = 4;
     rhythm.beats = std::move(beats);
     rhythm.swing = 0;
-    rhythm.voice = options.thekaVoice ? "tabla" : "click";
+    rhythm.voice = options.thekaVoice ? drumVoice::tabla : drumVoice::click;
     rhythm.taalId = "h:" + taal.id;
 
     const Layakari* layakari = options.layakari ? findRow(layakaris(), *options.layakari) : nullptr;
     if (layakari && layakari->ratio != 1) {
         // The mātrās fall silent for the drum and the layer speaks the ṭhekā at its own rate.
         rhythm.bolLayer = BolLayer{"bols", true, std::move(layer), layakari->ratio, 0.9};
-        rhythm.voice = "tabla";
+        rhythm.voice = drumVoice::tabla;
         for (Beat& beat : rhythm.beats) beat.bols.reset();
     }
     return {std::move(rhythm), {}};

@@ -131,7 +131,7 @@ std::optional<Samples> renderDrone(const RenderOptions& options, const Arguments
 {
     const double seconds = args.size() >= 2 ? toDouble(args[1]).value_or(0.0) : 0.0;
     const std::string note = args.size() == 3 ? args[2] : "pa";
-    if (seconds <= 0 || args.size() > 3 || (args[0] != "tanpura" && args[0] != "shruti")
+    if (seconds <= 0 || args.size() > 3 || (args[0] != droneKind::tanpura && args[0] != droneKind::shruti)
         || std::ranges::find(droneRatios, note, &DroneRatio::note) == droneRatios.end())
         return std::nullopt;
 
@@ -193,7 +193,7 @@ Samples renderThroughEngine(const RenderOptions& options, const Song& song, doub
     mix.sa = options.sa;
     mix.drone = options.drone;
     offline.engine().setMix(mix);
-    if (options.drone.kind != "off")
+    if (options.drone.kind != droneKind::off)
         offline.engine().startDrone();
     offline.engine().play(song);
     Samples samples;
@@ -328,7 +328,7 @@ int main(int argc, char** argv)
         if (option == "--drone" || option == "--drone-note") {
             const std::string value = args.empty() ? "" : args.front();
             const bool known = option == "--drone"
-                ? value == "tanpura" || value == "shruti"
+                ? value == droneKind::tanpura || value == droneKind::shruti
                 : std::ranges::find(droneRatios, value, &DroneRatio::note) != droneRatios.end();
             if (!known) {
                 printUsage();

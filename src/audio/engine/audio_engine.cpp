@@ -56,7 +56,7 @@ std::int64_t playbackSeed()
 void playDrumBol(AudioContext& ctx, AudioNode& out, std::string_view drum, std::string_view bol,
                  double t, double drumSa, double gain, int accent)
 {
-    if (drum == "tabla")
+    if (drum == drumVoice::tabla)
         playTablaBol(ctx, out, bol, t, drumSa, gain, accent);
     else
         playMridangamBol(ctx, out, bol, t, drumSa, gain, accent);
@@ -160,7 +160,7 @@ bool AudioEngine::idle() const
 void AudioEngine::outputLost()
 {
     stop(false);
-    if (droneNode_ != nullptr && droneNode_->running() != "off")
+    if (droneNode_ != nullptr && droneNode_->running() != droneKind::off)
         droneNode_->stop(true);
     stopTickingWhenQuiet();
     setOutputStatus("Audio output lost: " + reason(ctx_->outputError()) + ". Trying again…");
@@ -328,7 +328,7 @@ void AudioEngine::sound(const PlayEvent& event)
     const std::string& voice = rhythm.voice;
     const std::string& family = rhythm.family;
 
-    if (event.bol && voice != "click") {
+    if (event.bol && voice != drumVoice::click) {
         // A silenced subdivision still speaks its syllable, softly.
         if (*event.bol != "-")
             playDrumBol(ctx, out, voice, *event.bol, t, foldToSaOctave(mix_.sa), mix_.drums,
@@ -339,8 +339,8 @@ void AudioEngine::sound(const PlayEvent& event)
     if (event.kind == EventKind::Bol)
         return;
     const double level = event.kind == EventKind::Sub ? mix_.sub : mix_.beat;
-    if (family == "carnatic" || family == "hindustani") {
-        const std::string& instrument = family == "carnatic" ? mix_.carnaticBeat : mix_.hindustaniBeat;
+    if (family == rhythmFamily::carnatic || family == rhythmFamily::hindustani) {
+        const std::string& instrument = family == rhythmFamily::carnatic ? mix_.carnaticBeat : mix_.hindustaniBeat;
         const int strength = event.kind == EventKind::Beat ? event.accent : (event.accent == 0 ? 0 : 1);
         playTalaBeat(ctx, out, instrument, t, strength, mix_.sa, level);
         return;
@@ -441,7 +441,7 @@ void AudioEngine::stopDrone()
 
 bool AudioEngine::droneRunning() const
 {
-    return droneNode_ != nullptr && droneNode_->running() != "off";
+    return droneNode_ != nullptr && droneNode_->running() != droneKind::off;
 }
 
 void AudioEngine::setDroneVolume(double volume)

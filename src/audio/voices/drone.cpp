@@ -100,10 +100,10 @@ Drone::~Drone()
 void Drone::start(std::string_view kind, double sa, std::string_view note, double volume)
 {
     stop(true);
-    if (kind == "off")
+    if (kind == droneKind::off)
         return;
-    running_ = kind == "tanpura" ? "tanpura" : "shruti";
-    peak_ = (running_ == "tanpura" ? tanpuraPeak : shrutiBoxPeak) * playableVolume(volume);
+    running_ = kind == droneKind::tanpura ? droneKind::tanpura : droneKind::shruti;
+    peak_ = (running_ == droneKind::tanpura ? tanpuraPeak : shrutiBoxPeak) * playableVolume(volume);
 
     const double now = ctx_.currentTime();
     AudioParam& gain = out_->gain();
@@ -111,7 +111,7 @@ void Drone::start(std::string_view kind, double sa, std::string_view note, doubl
     gain.setValueAtTime(0.0f, now);
     gain.linearRampToValueAtTime(static_cast<float>(playableVolume(volume)), now + 0.6);
 
-    if (running_ == "tanpura")
+    if (running_ == droneKind::tanpura)
         startTanpura(playableSa(sa), droneRatio(note));
     else
         startShrutiBox(playableSa(sa), droneRatio(note));
@@ -128,7 +128,7 @@ void Drone::stop(bool fast)
     AudioParam& gain = out_->gain();
     gain.cancelScheduledValues(now);
     gain.setTargetAtTime(0.0f, now, fast ? 0.02 : 0.15);
-    if (running_ != "off")
+    if (running_ != droneKind::off)
         quietFrom_ = now + (fast ? 0.1 : 1.0);
 
     // The fade has died away by then.
@@ -137,21 +137,21 @@ void Drone::stop(bool fast)
         cleanUp(cleanUpTime);
     // Plucking ends at once; plucks already scheduled ring out under the faded output.
     tanpura_.reset();
-    running_ = "off";
+    running_ = droneKind::off;
 }
 
 void Drone::setVolume(double volume)
 {
-    if (running_ == "off" || std::isnan(volume))
+    if (running_ == droneKind::off || std::isnan(volume))
         return;
-    peak_ = (running_ == "tanpura" ? tanpuraPeak : shrutiBoxPeak) * playableVolume(volume);
+    peak_ = (running_ == droneKind::tanpura ? tanpuraPeak : shrutiBoxPeak) * playableVolume(volume);
     out_->gain().setTargetAtTime(static_cast<float>(playableVolume(volume)),
                                  ctx_.currentTime(), 0.05);
 }
 
 double Drone::loudestPeak() const
 {
-    return running_ != "off" || ctx_.currentTime() < quietFrom_ ? peak_ : 0.0;
+    return running_ != droneKind::off || ctx_.currentTime() < quietFrom_ ? peak_ : 0.0;
 }
 
 void Drone::pluckDue()

@@ -82,7 +82,7 @@ private:
     std::shared_ptr<GainNode> out_;
     // Clean-up of the sound that is running, given the audio time at which it takes effect.
     std::vector<std::function<void(double)>> stops_;
-    std::string_view running_ = "off";
+    std::string_view running_ = droneKind::off;
     std::unique_ptr<Tanpura> tanpura_;  // the tanpura that is running, if any
     double peak_ = 0.0;                 // the loudest the running sound gets
     double quietFrom_ = 0.0;            // audio time from which a stopped drone is silent
