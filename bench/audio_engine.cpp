@@ -67,8 +67,7 @@ void renderMinute(benchmark::State& state, const std::function<void(OfflineEngin
             peakNodes = std::max(peakNodes, offline.context().liveNodeCount());
         }
     }
-    state.counters["realtime_x"] = benchmark::Counter(seconds * state.iterations(),
-                                                      benchmark::Counter::kIsRate);
+    state.counters["realtime_x"] = benchmark::Counter(seconds * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["peak_nodes"] = static_cast<double>(peakNodes);
 }
 
@@ -161,7 +160,7 @@ void measureLevels(benchmark::State& state, const std::function<void(OfflineEngi
         }
         voices = voicesMeter.peak;
         withDrone = droneMeter.peak;
-        voicesCeiling = offline.engine().voicesLimiter()->ceiling();  // lower under a drone
+        voicesCeiling = offline.engine().voicesLimiter()->ceiling(); // lower under a drone
     }
     const auto reduction = [](double peak, double ceiling) { return std::max(0.0, decibels(peak / ceiling)); };
     state.counters["voices_peak_dBFS"] = decibels(voices);
@@ -190,4 +189,4 @@ void BM_Click_Levels(benchmark::State& state)
 }
 BENCHMARK(BM_Click_Levels)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-}  // namespace
+} // namespace

@@ -40,10 +40,7 @@ Song fastSubdivided()
 // beforehand.
 class Recorder final : public AudioNode {
 public:
-    Recorder(AudioGraph& graph, std::size_t frames) : AudioNode(graph), frames_(frames)
-    {
-        renderUnpulled();
-    }
+    Recorder(AudioGraph& graph, std::size_t frames) : AudioNode(graph), frames_(frames) { renderUnpulled(); }
     const std::vector<float>& frames() const { return frames_; }
     std::int64_t recorded() const { return recorded_.load(std::memory_order_acquire); }
 
@@ -71,7 +68,7 @@ class RecordingContext final : public AudioContext {
 public:
     RecordingContext() : AudioContext(nullOutput())
     {
-        seedRandom(1);  // the offline rendering's noise offsets
+        seedRandom(1); // the offline rendering's noise offsets
         recorder_ = graph().adopt(new Recorder(graph(), static_cast<std::size_t>((playSeconds + 5) * rate)));
         destination().connect(*recorder_);
     }
@@ -100,8 +97,8 @@ struct Proof {
 Proof compare(const std::vector<float>& recorded, std::size_t offset, const std::vector<float>& reference,
               const std::vector<long>& clickFrames)
 {
-    constexpr int window = 300;  // frames of each click compared
-    constexpr int search = 8;    // onset errors looked for, in frames either side
+    constexpr int window = 300; // frames of each click compared
+    constexpr int search = 8;   // onset errors looked for, in frames either side
     Proof proof;
     for (long at : clickFrames) {
         if (at + window + search >= static_cast<long>(reference.size()))
@@ -181,7 +178,7 @@ void playInRealTime(benchmark::State& state, bool holdUps)
         for (auto event = planner.next(); event && event->time < playSeconds - 1.0; event = planner.next())
             clickFrames.push_back(std::lround(event->time * rate));
         const auto offset = static_cast<std::size_t>(std::lround((start - 0.1) * rate));
-        benchmark::DoNotOptimize(context->recorder().recorded());  // its frames are visible here
+        benchmark::DoNotOptimize(context->recorder().recorded()); // its frames are visible here
         proof = compare(context->recorder().frames(), offset, reference, clickFrames);
     }
     state.counters["clicks"] = proof.clicks;
@@ -203,4 +200,4 @@ void BM_RealTimeWithHoldUps(benchmark::State& state)
 }
 BENCHMARK(BM_RealTimeWithHoldUps)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-}  // namespace
+} // namespace

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double rate = 48000.0;
 constexpr double voiceLength = 0.5;
-constexpr int blocksPerSecond = 20;  // voices are scheduled every 50 ms, as a scheduler would
+constexpr int blocksPerSecond = 20; // voices are scheduled every 50 ms, as a scheduler would
 
 class VoiceLoad {
 public:
@@ -90,7 +90,7 @@ void concurrentVoices(benchmark::State& state)
     OfflineAudioContext context(rate);
     VoiceLoad load(context, static_cast<int>(state.range(0)));
     std::vector<float> block(static_cast<std::size_t>(rate / blocksPerSecond));
-    for (int i = 0; i < blocksPerSecond; ++i) {  // reach the steady number of voices first
+    for (int i = 0; i < blocksPerSecond; ++i) { // reach the steady number of voices first
         load.schedule();
         context.render(block);
     }
@@ -101,11 +101,11 @@ void concurrentVoices(benchmark::State& state)
         }
         benchmark::DoNotOptimize(block.data());
     }
-    state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["live_nodes"] = static_cast<double>(context.liveNodeCount());
 }
 
 BENCHMARK(concurrentVoices)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -17,8 +17,8 @@
 #include "app/shell/shell.h"
 #include "audio/graph/offline_audio_context.h"
 #include "library/demo.h"
-#include "library/repair.h"
 #include "library/record_json.h"
+#include "library/repair.h"
 #include "library/stored_state.h"
 
 namespace {
@@ -63,7 +63,8 @@ StoredState libraryAtTheBounds(int count)
     beat.subs = kMaxBarEvents / kMaxBarBeats;
     bar.beats.assign(kMaxBarBeats, beat);
     for (Song& song : state.songs)
-        for (Section& section : song.sections) section.rhythm = bar;
+        for (Section& section : song.sections)
+            section.rhythm = bar;
     state.settings.rhythm = bar;
     return state;
 }
@@ -101,7 +102,8 @@ void BM_SliderStepHandedToTheWriter(benchmark::State& state)
         saveState(store, library(static_cast<int>(state.range(0))));
     }
     KeyValueStore store(temp.path);
-    AppState app(store, [] { return std::unique_ptr<AudioContext>(std::make_unique<OfflineAudioContext>(48000.0)); }, 0);
+    AppState app(
+        store, [] { return std::unique_ptr<AudioContext>(std::make_unique<OfflineAudioContext>(48000.0)); }, 0);
     double volume = 0;
     for (auto _ : state) {
         volume = volume >= 1 ? 0 : volume + 0.01;
@@ -109,7 +111,7 @@ void BM_SliderStepHandedToTheWriter(benchmark::State& state)
         patch.volume = volume;
         app.setMix(patch);
     }
-    app.flushSaving();   // after the timed loop: the writes themselves are not the interface's
+    app.flushSaving(); // after the timed loop: the writes themselves are not the interface's
 }
 BENCHMARK(BM_SliderStepHandedToTheWriter)->Arg(200)->Unit(benchmark::kMicrosecond);
 
@@ -120,7 +122,8 @@ void loadBenchmark(benchmark::State& state, const StoredState& stored, const cha
     KeyValueStore store(temp.path);
     saveState(store, stored);
     state.counters["stored MB"] = static_cast<double>(store.get(kStateKey)->size()) / 1e6;
-    for (auto _ : state) benchmark::DoNotOptimize(loadState(store));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(loadState(store));
 }
 
 void BM_LoadSongMaps(benchmark::State& state)
@@ -155,7 +158,8 @@ void BM_StartUp(benchmark::State& state)
     }
     for (auto _ : state) {
         KeyValueStore store(temp.path);
-        Shell shell(store, [] { return std::unique_ptr<AudioContext>(std::make_unique<OfflineAudioContext>(48000.0)); }, 0);
+        Shell shell(
+            store, [] { return std::unique_ptr<AudioContext>(std::make_unique<OfflineAudioContext>(48000.0)); }, 0);
         shell.resize(1180, 820);
         shell.show();
         QApplication::processEvents();

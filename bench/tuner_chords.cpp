@@ -42,4 +42,4 @@ void BM_EveryOtherBinAPeak(benchmark::State& state)
 }
 BENCHMARK(BM_EveryOtherBinAPeak)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -12,8 +12,8 @@ inline constexpr const char* shruti = "shruti";
 } // namespace droneKind
 
 struct DroneSettings {
-    std::string kind = droneKind::off;   // one of droneKind
-    std::string note = "pa";    // the second note, below Sa: "pa", "ma" or "ni"
-    double volume = 0.35;       // gain of the drone's output, 0 to 1
-    bool withTala = true;       // starts and stops with the tala, and stops when playback stops
+    std::string kind = droneKind::off; // one of droneKind
+    std::string note = "pa";           // the second note, below Sa: "pa", "ma" or "ni"
+    double volume = 0.35;              // gain of the drone's output, 0 to 1
+    bool withTala = true;              // starts and stops with the tala, and stops when playback stops
 };

@@ -21,10 +21,8 @@ std::vector<Song> demoSongs()
     Song song;
     song.id = "demo-rock";
     song.name = "Example: rock song map";
-    song.sections = {section("Intro", fourFour, 120, 4),
-                     section("Verse", fourFour, 120, 8),
-                     section("Chorus", fourFour, 124, 8),
-                     section("Bridge (7/8)", bridge, 240, 4),
+    song.sections = {section("Intro", fourFour, 120, 4), section("Verse", fourFour, 120, 8),
+                     section("Chorus", fourFour, 124, 8), section("Bridge (7/8)", bridge, 240, 4),
                      section("Outro (rit.)", fourFour, 120, 4, 84)};
     song.countInBars = 1;
     song.loop = false;

@@ -16,8 +16,10 @@ std::optional<std::string> beyondLimits(std::string_view text, int maxDepth, std
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -40,25 +42,33 @@ std::size_t sequenceLength(std::string_view text, std::size_t i, std::size_t& ma
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
     maximal = 1;
-    if (lead < 0x80) return 1;
+    if (lead < 0x80)
+        return 1;
     std::size_t length = 0;
-    unsigned char lo = 0x80, hi = 0xBF;   // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    unsigned char lo = 0x80, hi = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
     else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        if (lead == 0xE0) lo = 0xA0;
-        if (lead == 0xED) hi = 0x9F;   // no surrogates
+        if (lead == 0xE0)
+            lo = 0xA0;
+        if (lead == 0xED)
+            hi = 0x9F; // no surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
-        if (lead == 0xF0) lo = 0x90;
-        if (lead == 0xF4) hi = 0x8F;   // nothing beyond U+10FFFF
+        if (lead == 0xF0)
+            lo = 0x90;
+        if (lead == 0xF4)
+            hi = 0x8F; // nothing beyond U+10FFFF
     } else {
         return 0;
     }
     for (std::size_t k = 1; k < length; ++k) {
-        if (i + k >= text.size()) return 0;
+        if (i + k >= text.size())
+            return 0;
         const unsigned char next = byte(i + k);
-        if (k == 1 ? (next < lo || next > hi) : (next < 0x80 || next > 0xBF)) return 0;
+        if (k == 1 ? (next < lo || next > hi) : (next < 0x80 || next > 0xBF))
+            return 0;
         maximal = k + 1;
     }
     return length;
@@ -70,7 +80,8 @@ std::string readerMessage(const nlohmann::json::exception& error)
     std::string message = error.what();
     if (const auto end = message.find("] "); message.starts_with("[json.exception.") && end != std::string::npos)
         message.erase(0, end + 2);
-    if (!message.empty()) message[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(message[0])));
+    if (!message.empty())
+        message[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(message[0])));
     return message;
 }
 
@@ -80,12 +91,14 @@ std::string validUtf8(std::string text)
 {
     std::size_t maximal = 0;
     std::size_t i = 0;
-    while (i < text.size()) {   // most texts are valid: nothing is copied for them
+    while (i < text.size()) { // most texts are valid: nothing is copied for them
         const std::size_t length = sequenceLength(text, i, maximal);
-        if (length == 0) break;
+        if (length == 0)
+            break;
         i += length;
     }
-    if (i == text.size()) return text;
+    if (i == text.size())
+        return text;
     std::string valid = text.substr(0, i);
     valid.reserve(text.size() + 16);
     while (i < text.size()) {
@@ -103,7 +116,8 @@ std::string validUtf8(std::string text)
 
 std::variant<Json, JsonError> parseJson(const std::string& text, std::size_t maxValues)
 {
-    if (auto reason = beyondLimits(text, kMaxJsonDepth, maxValues)) return JsonError{std::move(*reason), true};
+    if (auto reason = beyondLimits(text, kMaxJsonDepth, maxValues))
+        return JsonError{std::move(*reason), true};
     try {
         return Json::parse(validUtf8(text));
     } catch (const nlohmann::json::exception& error) {

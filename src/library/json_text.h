@@ -20,9 +20,9 @@ constexpr int kMaxJsonDepth = 64;
 std::string validUtf8(std::string text);
 
 struct JsonError {
-    std::string message;      // where and why the reader stopped; beyond the limits, which
-                              // limit, as a clause ("it holds more than 100 values")
-    bool beyondLimits = false;  // perhaps valid JSON, but nested too deep or with too many values
+    std::string message;       // where and why the reader stopped; beyond the limits, which
+                               // limit, as a clause ("it holds more than 100 values")
+    bool beyondLimits = false; // perhaps valid JSON, but nested too deep or with too many values
 };
 
 // `maxValues` bounds the number of values (list elements and object members) the text may hold,

@@ -11,9 +11,9 @@
 namespace {
 
 constexpr std::initializer_list<const char*> kBeatMembers{"units", "subs", "accent", "subAccents",
-                                                          "group", "sign", "kriya", "bols"};
-constexpr std::initializer_list<const char*> kRhythmMembers{"name", "family", "num", "den", "beats",
-                                                            "swing", "voice", "taalId", "poly", "bolLayer"};
+                                                          "group", "sign", "kriya",  "bols"};
+constexpr std::initializer_list<const char*> kRhythmMembers{"name",  "family", "num",    "den",  "beats",
+                                                            "swing", "voice",  "taalId", "poly", "bolLayer"};
 constexpr std::initializer_list<const char*> kPolyMembers{"kind", "on", "count", "volume"};
 constexpr std::initializer_list<const char*> kBolLayerMembers{"kind", "on", "bols", "ratio", "volume"};
 constexpr std::initializer_list<const char*> kAutomationMembers{"trainer", "gap", "randomMute"};
@@ -21,21 +21,21 @@ constexpr std::initializer_list<const char*> kTrainerMembers{"on", "stepBpm", "e
 constexpr std::initializer_list<const char*> kGapMembers{"on", "playBars", "muteBars"};
 constexpr std::initializer_list<const char*> kRandomMuteMembers{"on", "percent"};
 constexpr std::initializer_list<const char*> kSectionMembers{"id", "name", "rhythm", "bpm", "bpmEnd", "bars"};
-constexpr std::initializer_list<const char*> kSongMembers{"id", "name", "sections", "countInBars",
+constexpr std::initializer_list<const char*> kSongMembers{"id",   "name",       "sections", "countInBars",
                                                           "loop", "automation", "notes"};
 constexpr std::initializer_list<const char*> kSetlistMembers{"id", "name", "songIds", "autoAdvance"};
-constexpr std::initializer_list<const char*> kMixMembers{"sound", "polySound", "volume", "beat", "sub",
-                                                         "poly", "drums", "clicksWithDrums", "sa", "flash",
-                                                         "carnaticBeat", "hindustaniBeat", "drone"};
-constexpr std::initializer_list<const char*> kSettingsMembers{"mix", "rhythm", "bpm", "automation",
-                                                              "countInBars", "a4", "saHz", "tab"};
+constexpr std::initializer_list<const char*> kMixMembers{
+    "sound", "polySound", "volume",       "beat",           "sub",  "poly", "drums", "clicksWithDrums",
+    "sa",    "flash",     "carnaticBeat", "hindustaniBeat", "drone"};
+constexpr std::initializer_list<const char*> kSettingsMembers{"mix",         "rhythm", "bpm",  "automation",
+                                                              "countInBars", "a4",     "saHz", "tab"};
 
 // ---- writing
 
 // Whole numbers as integers (120, not 120.0); others as the shortest text that reads back the same.
 Json number(double x)
 {
-    constexpr double kExactInteger = 9007199254740992.0;   // 2^53
+    constexpr double kExactInteger = 9007199254740992.0; // 2^53
     if (std::isfinite(x) && x == std::floor(x) && std::abs(x) <= kExactInteger)
         return static_cast<std::int64_t>(x);
     return x;
@@ -44,7 +44,8 @@ Json number(double x)
 template <class T>
 void putOptional(Json& object, const char* key, const std::optional<T>& value)
 {
-    if (value) object[key] = *value;
+    if (value)
+        object[key] = *value;
 }
 
 Json toJson(const Beat& beat)
@@ -82,7 +83,8 @@ Json toJson(const BolLayer& layer)
 
 Json toJson(const DroneSettings& drone)
 {
-    return Json{{"kind", drone.kind}, {"note", drone.note}, {"volume", number(drone.volume)}, {"withTala", drone.withTala}};
+    return Json{
+        {"kind", drone.kind}, {"note", drone.note}, {"volume", number(drone.volume)}, {"withTala", drone.withTala}};
 }
 
 // ---- reading
@@ -90,7 +92,8 @@ Json toJson(const DroneSettings& drone)
 // The member's value, or nothing when `object` is not an object or the member is missing or null.
 const Json* member(const Json& object, const char* key)
 {
-    if (!object.is_object()) return nullptr;
+    if (!object.is_object())
+        return nullptr;
     const auto found = object.find(key);
     return found == object.end() || found->is_null() ? nullptr : &*found;
 }
@@ -105,7 +108,8 @@ const Json& valueOf(const Json& object, const char* key)
 
 bool readValue(const Json& json, double& out)
 {
-    if (!json.is_number()) return false;
+    if (!json.is_number())
+        return false;
     out = json.get<double>();
     return true;
 }
@@ -113,7 +117,8 @@ bool readValue(const Json& json, double& out)
 bool readValue(const Json& json, int& out)
 {
     double x = 0;
-    if (!readValue(json, x) || std::isnan(x)) return false;
+    if (!readValue(json, x) || std::isnan(x))
+        return false;
     // Far beyond every whole-number member's range, and safely inside int.
     constexpr double kLimit = 1e9;
     out = static_cast<int>(roundHalfUp(std::clamp(x, -kLimit, kLimit)));
@@ -122,14 +127,16 @@ bool readValue(const Json& json, int& out)
 
 bool readValue(const Json& json, bool& out)
 {
-    if (!json.is_boolean()) return false;
+    if (!json.is_boolean())
+        return false;
     out = json.get<bool>();
     return true;
 }
 
 bool readValue(const Json& json, std::string& out)
 {
-    if (!json.is_string()) return false;
+    if (!json.is_string())
+        return false;
     out = json.get<std::string>();
     return true;
 }
@@ -137,17 +144,20 @@ bool readValue(const Json& json, std::string& out)
 // Entries that are not texts are left out.
 bool readValue(const Json& json, std::vector<std::string>& out)
 {
-    if (!json.is_array()) return false;
+    if (!json.is_array())
+        return false;
     out.clear();
     for (const Json& entry : json)
-        if (entry.is_string()) out.push_back(entry.get<std::string>());
+        if (entry.is_string())
+            out.push_back(entry.get<std::string>());
     return true;
 }
 
 // Accents: an entry that is not a number counts as missing, which means soft.
 bool readValue(const Json& json, std::vector<int>& out)
 {
-    if (!json.is_array()) return false;
+    if (!json.is_array())
+        return false;
     out.clear();
     for (const Json& entry : json) {
         int accent = kSoft;
@@ -160,7 +170,8 @@ bool readValue(const Json& json, std::vector<int>& out)
 template <class T>
 void read(const Json& object, const char* key, T& out)
 {
-    if (const Json* value = member(object, key)) readValue(*value, out);
+    if (const Json* value = member(object, key))
+        readValue(*value, out);
 }
 
 template <class T>
@@ -168,7 +179,8 @@ void read(const Json& object, const char* key, std::optional<T>& out)
 {
     out.reset();
     T value{};
-    if (const Json* json = member(object, key); json && readValue(*json, value)) out = std::move(value);
+    if (const Json* json = member(object, key); json && readValue(*json, value))
+        out = std::move(value);
 }
 
 Beat beatFromJson(const Json& json)
@@ -188,7 +200,8 @@ Beat beatFromJson(const Json& json)
 
 std::optional<Polyrhythm> polyFromJson(const Json* json)
 {
-    if (!json || !json->is_object()) return std::nullopt;
+    if (!json || !json->is_object())
+        return std::nullopt;
     Polyrhythm poly;
     read(*json, "on", poly.on);
     read(*json, "count", poly.count);
@@ -199,7 +212,8 @@ std::optional<Polyrhythm> polyFromJson(const Json* json)
 
 std::optional<BolLayer> bolLayerFromJson(const Json* json)
 {
-    if (!json || !json->is_object()) return std::nullopt;
+    if (!json || !json->is_object())
+        return std::nullopt;
     BolLayer layer;
     read(*json, "on", layer.on);
     read(*json, "bols", layer.bols);
@@ -248,30 +262,39 @@ Mix mixFromJson(const Json& json)
     read(json, "carnaticBeat", mix.carnaticBeat);
     read(json, "hindustaniBeat", mix.hindustaniBeat);
     // A stored drone replaces the default drone whole.
-    if (const Json* drone = member(json, "drone")) mix.drone = droneFromJson(*drone);
+    if (const Json* drone = member(json, "drone"))
+        mix.drone = droneFromJson(*drone);
     return repairMix(std::move(mix));
 }
 
 } // namespace
 
-bool has(const Json& object, const char* key) { return member(object, key) != nullptr; }
+bool has(const Json& object, const char* key)
+{
+    return member(object, key) != nullptr;
+}
 
 std::string unknownMembers(const Json& object, std::initializer_list<const char*> known)
 {
-    if (!object.is_object()) return {};
-    Json unknown;   // made only when there is something to keep: most records have nothing
+    if (!object.is_object())
+        return {};
+    Json unknown; // made only when there is something to keep: most records have nothing
     for (const auto& [key, value] : object.items())
-        if (std::ranges::none_of(known, [&](const char* name) { return key == name; })) unknown[key] = value;
+        if (std::ranges::none_of(known, [&](const char* name) { return key == name; }))
+            unknown[key] = value;
     return unknown.is_null() ? std::string() : writeJson(unknown);
 }
 
 void putUnknownMembers(Json& object, const std::string& members)
 {
-    if (members.empty()) return;
+    if (members.empty())
+        return;
     const Json unknown = Json::parse(members, nullptr, false);
-    if (!unknown.is_object()) return;
+    if (!unknown.is_object())
+        return;
     for (const auto& [key, value] : unknown.items())
-        if (!object.contains(key)) object[key] = value;
+        if (!object.contains(key))
+            object[key] = value;
 }
 
 Json toJson(const Rhythm& rhythm)
@@ -282,13 +305,16 @@ Json toJson(const Rhythm& rhythm)
     json["num"] = rhythm.num;
     json["den"] = rhythm.den;
     Json beats = Json::array();
-    for (const Beat& beat : rhythm.beats) beats.push_back(toJson(beat));
+    for (const Beat& beat : rhythm.beats)
+        beats.push_back(toJson(beat));
     json["beats"] = std::move(beats);
     json["swing"] = number(rhythm.swing);
     json["voice"] = rhythm.voice;
     putOptional(json, "taalId", rhythm.taalId);
-    if (rhythm.poly) json["poly"] = toJson(*rhythm.poly);
-    if (rhythm.bolLayer) json["bolLayer"] = toJson(*rhythm.bolLayer);
+    if (rhythm.poly)
+        json["poly"] = toJson(*rhythm.poly);
+    if (rhythm.bolLayer)
+        json["bolLayer"] = toJson(*rhythm.bolLayer);
     putUnknownMembers(json, rhythm.unknownMembers);
     return json;
 }
@@ -319,7 +345,8 @@ Json toJson(const Section& section)
     json["name"] = section.name;
     json["rhythm"] = toJson(section.rhythm);
     json["bpm"] = number(section.bpm);
-    if (section.bpmEnd) json["bpmEnd"] = number(*section.bpmEnd);
+    if (section.bpmEnd)
+        json["bpmEnd"] = number(*section.bpmEnd);
     json["bars"] = section.bars;
     putUnknownMembers(json, section.unknownMembers);
     return json;
@@ -331,7 +358,8 @@ Json toJson(const Song& song)
     json["id"] = song.id;
     json["name"] = song.name;
     Json sections = Json::array();
-    for (const Section& section : song.sections) sections.push_back(toJson(section));
+    for (const Section& section : song.sections)
+        sections.push_back(toJson(section));
     json["sections"] = std::move(sections);
     json["countInBars"] = song.countInBars;
     json["loop"] = song.loop;
@@ -343,7 +371,8 @@ Json toJson(const Song& song)
 
 Json toJson(const Setlist& setlist)
 {
-    Json json{{"id", setlist.id}, {"name", setlist.name}, {"songIds", setlist.songIds}, {"autoAdvance", setlist.autoAdvance}};
+    Json json{
+        {"id", setlist.id}, {"name", setlist.name}, {"songIds", setlist.songIds}, {"autoAdvance", setlist.autoAdvance}};
     putUnknownMembers(json, setlist.unknownMembers);
     return json;
 }
@@ -383,7 +412,8 @@ Json toJson(const Settings& settings)
 
 Rhythm rhythmFromJson(const Json& json)
 {
-    if (!json.is_object()) return buildMeter(4, 4);
+    if (!json.is_object())
+        return buildMeter(4, 4);
     Rhythm rhythm;
     read(json, "name", rhythm.name);
     read(json, "family", rhythm.family);
@@ -392,7 +422,8 @@ Rhythm rhythmFromJson(const Json& json)
     // Beats past the bound are cut by the repair anyway: they are not read.
     if (const Json* beats = member(json, "beats"); beats && beats->is_array())
         for (const Json& beat : *beats) {
-            if (rhythm.beats.size() == static_cast<std::size_t>(kMaxBarBeats)) break;
+            if (rhythm.beats.size() == static_cast<std::size_t>(kMaxBarBeats))
+                break;
             rhythm.beats.push_back(beatFromJson(beat));
         }
     read(json, "swing", rhythm.swing);
@@ -439,7 +470,8 @@ Song songFromJson(const Json& json)
     read(json, "name", song.name);
     if (const Json* sections = member(json, "sections"); sections && sections->is_array())
         for (const Json& section : *sections)
-            if (section.is_object()) song.sections.push_back(sectionFromJson(section));
+            if (section.is_object())
+                song.sections.push_back(sectionFromJson(section));
     read(json, "countInBars", song.countInBars);
     read(json, "loop", song.loop);
     song.automation = automationFromJson(valueOf(json, "automation"));
@@ -463,7 +495,8 @@ Settings settingsFromJson(const Json& json)
 {
     Settings settings;
     settings.mix = mixFromJson(valueOf(json, "mix"));
-    if (const Json* rhythm = member(json, "rhythm")) settings.rhythm = rhythmFromJson(*rhythm);
+    if (const Json* rhythm = member(json, "rhythm"))
+        settings.rhythm = rhythmFromJson(*rhythm);
     read(json, "bpm", settings.bpm);
     settings.automation = automationFromJson(valueOf(json, "automation"));
     read(json, "countInBars", settings.countInBars);

@@ -22,13 +22,20 @@ constexpr double kMaxHz = 20000;
 // x held within lo..hi; a value that is not a number becomes `fallback`.
 double within(double x, double lo, double hi, double fallback)
 {
-    if (std::isnan(x)) return fallback;
+    if (std::isnan(x))
+        return fallback;
     return std::clamp(x, lo, hi);
 }
 
-int within(int x, int lo, int hi) { return std::clamp(x, lo, hi); }
+int within(int x, int lo, int hi)
+{
+    return std::clamp(x, lo, hi);
+}
 
-double level(double x, double fallback) { return within(x, 0, 1, fallback); }
+double level(double x, double fallback)
+{
+    return within(x, 0, 1, fallback);
+}
 
 double tempo(double bpm, double fallback)
 {
@@ -39,7 +46,8 @@ double tempo(double bpm, double fallback)
 std::string oneOf(const std::string& value, std::initializer_list<const char*> known)
 {
     for (const char* name : known)
-        if (value == name) return value;
+        if (value == name)
+            return value;
     return *known.begin();
 }
 
@@ -52,12 +60,11 @@ std::string clickSound(const std::string& id, const std::string& fallback)
 // `id` when it names a tala-beat instrument of `family`, else `fallback`.
 std::string talaInstrument(const std::string& id, std::string_view family, const std::string& fallback)
 {
-    return std::ranges::any_of(talaInstruments,
-                               [&](const TalaInstrument& instrument) {
-                                   return instrument.id == id && instrument.family == family;
-                               })
-        ? id
-        : fallback;
+    return std::ranges::any_of(
+               talaInstruments,
+               [&](const TalaInstrument& instrument) { return instrument.id == id && instrument.family == family; })
+               ? id
+               : fallback;
 }
 
 bool isKriya(const std::string& kriya)
@@ -66,7 +73,10 @@ bool isKriya(const std::string& kriya)
 }
 
 // What a beat adds to the work of planning and drawing a bar.
-int events(const Beat& beat) { return beat.subs + (beat.bols ? static_cast<int>(beat.bols->size()) : 0); }
+int events(const Beat& beat)
+{
+    return beat.subs + (beat.bols ? static_cast<int>(beat.bols->size()) : 0);
+}
 
 // Keeps the beats that fit within the bar's bounds, and always the first.
 void cutToBounds(std::vector<Beat>& beats)
@@ -86,11 +96,15 @@ Beat repairBeat(Beat beat, int lowestGroup)
     beat.accent = within(beat.accent, kSilent, kStrong);
     if (beat.subAccents) {
         // Entries past the last subdivision are never heard.
-        if (static_cast<int>(beat.subAccents->size()) > beat.subs) beat.subAccents->resize(beat.subs);
-        for (int& accent : *beat.subAccents) accent = within(accent, kSilent, kStrong);
+        if (static_cast<int>(beat.subAccents->size()) > beat.subs)
+            beat.subAccents->resize(beat.subs);
+        for (int& accent : *beat.subAccents)
+            accent = within(accent, kSilent, kStrong);
     }
-    if (beat.group) beat.group = std::max(*beat.group, lowestGroup);
-    if (beat.kriya && !isKriya(*beat.kriya)) beat.kriya.reset();
+    if (beat.group)
+        beat.group = std::max(*beat.group, lowestGroup);
+    if (beat.kriya && !isKriya(*beat.kriya))
+        beat.kriya.reset();
     if (beat.bols && static_cast<int>(beat.bols->size()) > Planner::kMaxBeatBols)
         beat.bols->resize(Planner::kMaxBeatBols);
     return beat;
@@ -103,13 +117,15 @@ Rhythm repairRhythm(Rhythm rhythm)
     rhythm.family = oneOf(rhythm.family, {rhythmFamily::western, rhythmFamily::carnatic, rhythmFamily::hindustani});
     rhythm.num = within(rhythm.num, 1, kMaxMeterNumber);
     rhythm.den = within(rhythm.den, 1, kMaxMeterNumber);
-    if (rhythm.beats.empty()) rhythm.beats = buildMeter(rhythm.num, rhythm.den).beats;
+    if (rhythm.beats.empty())
+        rhythm.beats = buildMeter(rhythm.num, rhythm.den).beats;
     // Group numbers rise in bar order; in a grouped bar, a beat that lost its group belongs to
     // the group of the beat before it.
     const bool grouped = std::ranges::any_of(rhythm.beats, [](const Beat& beat) { return beat.group.has_value(); });
     int group = 0;
     for (Beat& beat : rhythm.beats) {
-        if (grouped && !beat.group) beat.group = group;
+        if (grouped && !beat.group)
+            beat.group = group;
         beat = repairBeat(std::move(beat), group);
         group = beat.group.value_or(group);
     }
@@ -124,7 +140,8 @@ Rhythm repairRhythm(Rhythm rhythm)
     if (rhythm.bolLayer) {
         BolLayer& layer = *rhythm.bolLayer;
         layer.kind = "bols";
-        if (!(layer.ratio > 0) || !std::isfinite(layer.ratio)) layer.ratio = 1;
+        if (!(layer.ratio > 0) || !std::isfinite(layer.ratio))
+            layer.ratio = 1;
         layer.ratio = std::min(layer.ratio, Planner::kMaxLayerRatio);
         layer.volume = level(layer.volume, BolLayer{}.volume);
     }
@@ -135,7 +152,8 @@ Section repairSection(Section section)
 {
     section.rhythm = repairRhythm(std::move(section.rhythm));
     section.bpm = tempo(section.bpm, Section{}.bpm);
-    if (section.bpmEnd) section.bpmEnd = tempo(*section.bpmEnd, section.bpm);
+    if (section.bpmEnd)
+        section.bpmEnd = tempo(*section.bpmEnd, section.bpm);
     section.bars = within(section.bars, 0, kMaxBars);
     return section;
 }
@@ -155,7 +173,8 @@ Automation repairAutomation(Automation automation)
 
 Song repairSong(Song song)
 {
-    for (Section& section : song.sections) section = repairSection(std::move(section));
+    for (Section& section : song.sections)
+        section = repairSection(std::move(section));
     song.countInBars = within(song.countInBars, 0, Planner::kMaxCountInBars);
     song.automation = repairAutomation(std::move(song.automation));
     return song;

@@ -14,7 +14,7 @@
 // (Dhruva in Saṅkīrṇa jāti, naḍai 9, two kaḷai, with solkattu); these bounds leave room for
 // four times that. A longer bar is cut after the last beat that fits.
 inline constexpr int kMaxBarBeats = 256;
-inline constexpr int kMaxBarEvents = 4096;   // subdivisions and syllables of one bar
+inline constexpr int kMaxBarEvents = 4096; // subdivisions and syllables of one bar
 
 Rhythm repairRhythm(Rhythm rhythm);
 Section repairSection(Section section);

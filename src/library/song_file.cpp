@@ -8,10 +8,14 @@
 std::string exportSongs(const std::vector<Song>& songs, const std::vector<Setlist>& setlists)
 {
     Json songList = Json::array();
-    for (const Song& song : songs) songList.push_back(toJson(song));
+    for (const Song& song : songs)
+        songList.push_back(toJson(song));
     Json setlistList = Json::array();
-    for (const Setlist& setlist : setlists) setlistList.push_back(toJson(setlist));
-    const Json file{{"format", "taktra-songs"}, {"version", 1}, {"songs", std::move(songList)},
+    for (const Setlist& setlist : setlists)
+        setlistList.push_back(toJson(setlist));
+    const Json file{{"format", "taktra-songs"},
+                    {"version", 1},
+                    {"songs", std::move(songList)},
                     {"setlists", std::move(setlistList)}};
     return writeJson(file, 1);
 }
@@ -28,7 +32,8 @@ bool cutDown(const Json& element, const Song& song)
 {
     std::size_t index = 0;
     for (const Json& section : element["sections"]) {
-        if (!section.is_object()) continue;
+        if (!section.is_object())
+            continue;
         const auto rhythm = section.find("rhythm");
         if (rhythm != section.end() && rhythm->is_object()) {
             const auto beats = rhythm->find("beats");
@@ -54,21 +59,24 @@ SongImport importSongs(const std::string& text)
 {
     auto parsed = parseJson(text, kMaxSongFileValues);
     if (const auto* error = std::get_if<JsonError>(&parsed))
-        return failure(error->beyondLimits ? "This song file is too large to read: " + error->message + "." : error->message);
+        return failure(error->beyondLimits ? "This song file is too large to read: " + error->message + "."
+                                           : error->message);
     const Json& file = std::get<Json>(parsed);
     if (!file.is_object() || file.value("format", Json()) != "taktra-songs" || !file.contains("songs") ||
         !file["songs"].is_array())
         return failure(kNotSongFileMessage);
 
     SongImport result;
-    std::map<std::string, std::string> freshIds;   // id in the file -> fresh id; the later song wins
+    std::map<std::string, std::string> freshIds; // id in the file -> fresh id; the later song wins
     for (const Json& element : file["songs"]) {
         if (!element.is_object() || !element.contains("sections") || !element["sections"].is_array())
             return failure("A song in this file has no list of sections.");
         Song song = songFromJson(element);
         song.id = newId();
-        if (const Json id = element.value("id", Json()); id.is_string()) freshIds[id.get<std::string>()] = song.id;
-        for (Section& section : song.sections) section.id = newId();
+        if (const Json id = element.value("id", Json()); id.is_string())
+            freshIds[id.get<std::string>()] = song.id;
+        for (Section& section : song.sections)
+            section.id = newId();
         if (cutDown(element, song))
             result.notices.push_back("The song \"" + song.name + "\" was cut down: a bar holds at most " +
                                      std::to_string(kMaxBarBeats) + " beats and " + std::to_string(kMaxBarEvents) +
@@ -77,7 +85,8 @@ SongImport importSongs(const std::string& text)
     }
 
     if (has(file, "setlists")) {
-        if (!file["setlists"].is_array()) return failure(kNotSongFileMessage);
+        if (!file["setlists"].is_array())
+            return failure(kNotSongFileMessage);
         for (const Json& element : file["setlists"]) {
             if (!element.is_object() || !element.contains("songIds") || !element["songIds"].is_array())
                 return failure("A setlist in this file has no list of songs.");
@@ -85,7 +94,8 @@ SongImport importSongs(const std::string& text)
             setlist.id = newId();
             std::vector<std::string> songIds;
             for (const std::string& id : setlist.songIds)
-                if (const auto fresh = freshIds.find(id); fresh != freshIds.end()) songIds.push_back(fresh->second);
+                if (const auto fresh = freshIds.find(id); fresh != freshIds.end())
+                    songIds.push_back(fresh->second);
             setlist.songIds = std::move(songIds);
             result.setlists.push_back(std::move(setlist));
         }
@@ -101,8 +111,10 @@ std::string shareFileName(const std::string& songName)
     std::string name;
     bool inRun = false;
     for (const char c : songName) {
-        if (kept(c)) name += c;
-        else if (!inRun) name += '_';
+        if (kept(c))
+            name += c;
+        else if (!inRun)
+            name += '_';
         inRun = !kept(c);
     }
     return name + ".json";

@@ -20,7 +20,7 @@ std::string exportSongs(const std::vector<Song>& songs, const std::vector<Setlis
 struct SongImport {
     std::vector<Song> songs;
     std::vector<Setlist> setlists;
-    std::string error;   // for the user; empty when the file was read
+    std::string error; // for the user; empty when the file was read
     // For the user when the file was read but not all of it was kept: one sentence for each
     // song whose bars were too large and were cut down.
     std::vector<std::string> notices;

@@ -4,8 +4,7 @@
 
 StateSaver::StateSaver(std::string storePath, FailureNotice onFailure)
     : storePath_(std::move(storePath)), onFailure_(std::move(onFailure)), writer_([this] { write(); })
-{
-}
+{ }
 
 StateSaver::~StateSaver()
 {
@@ -42,18 +41,21 @@ void StateSaver::write()
         if (Pending* newest = pending_.exchange(nullptr, std::memory_order_acquire)) {
             if (store.readOnlyReason().empty()) {
                 const SharedState& state = newest->state;
-                const auto failure =
-                    store.put(kStateKey, stateText(state.settings, *state.songs, *state.setlists, state.unknownMembers));
-                if (failure && !failing && onFailure_) onFailure_(*failure);
+                const auto failure = store.put(
+                    kStateKey, stateText(state.settings, *state.songs, *state.setlists, state.unknownMembers));
+                if (failure && !failing && onFailure_)
+                    onFailure_(*failure);
                 failing = failure.has_value();
             }
             const std::uint64_t number = newest->number;
-            while (newest) delete std::exchange(newest, newest->older);
+            while (newest)
+                delete std::exchange(newest, newest->older);
             written_.store(number, std::memory_order_release);
             written_.notify_all();
             continue;
         }
-        if (stopping_.load(std::memory_order_acquire)) return;
+        if (stopping_.load(std::memory_order_acquire))
+            return;
         wake_.wait(seen, std::memory_order_acquire);
     }
 }

@@ -55,9 +55,9 @@ private:
     std::string storePath_;
     FailureNotice onFailure_;
     std::atomic<Pending*> pending_{nullptr};
-    std::atomic<std::uint32_t> wake_{0};          // bumped for each hand-over and for stopping
-    std::atomic<std::uint64_t> written_{0};       // number of the newest state written
+    std::atomic<std::uint32_t> wake_{0};    // bumped for each hand-over and for stopping
+    std::atomic<std::uint64_t> written_{0}; // number of the newest state written
     std::atomic<bool> stopping_{false};
-    std::uint64_t handedOver_ = 0;                // interface thread only
+    std::uint64_t handedOver_ = 0; // interface thread only
     std::thread writer_;
 };

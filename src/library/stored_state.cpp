@@ -11,15 +11,18 @@ namespace {
 // apart.
 Song withIds(Song song)
 {
-    if (song.id.empty()) song.id = newId();
+    if (song.id.empty())
+        song.id = newId();
     for (Section& section : song.sections)
-        if (section.id.empty()) section.id = newId();
+        if (section.id.empty())
+            section.id = newId();
     return song;
 }
 
 Setlist withIds(Setlist setlist)
 {
-    if (setlist.id.empty()) setlist.id = newId();
+    if (setlist.id.empty())
+        setlist.id = newId();
     return setlist;
 }
 
@@ -29,8 +32,10 @@ std::vector<Record> recordsFromJson(const Json& list, Record (*fromJson)(const J
 {
     std::vector<Record> records;
     for (const Json& element : list) {
-        if (element.is_object()) records.push_back(withIds(fromJson(element)));
-        else lost = true;
+        if (element.is_object())
+            records.push_back(withIds(fromJson(element)));
+        else
+            lost = true;
     }
     return records;
 }
@@ -39,8 +44,10 @@ std::vector<Record> recordsFromJson(const Json& list, Record (*fromJson)(const J
 // was there but not a list.
 bool hasList(const Json& object, const char* key, bool& lost)
 {
-    if (!has(object, key)) return false;
-    if (object[key].is_array()) return true;
+    if (!has(object, key))
+        return false;
+    if (object[key].is_array())
+        return true;
     lost = true;
     return false;
 }
@@ -48,9 +55,8 @@ bool hasList(const Json& object, const char* key, bool& lost)
 // Keeps `text` under a key of its own beside the state; the key, or why it could not be kept.
 std::string keepCopy(KeyValueStore& store, const std::string& text, bool& kept)
 {
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::string key = std::string(kStateKey) + ".damaged-" + std::to_string(stamp);
     for (int n = 1; store.get(key); ++n)
         key = std::string(kStateKey) + ".damaged-" + std::to_string(stamp) + "-" + std::to_string(n);
@@ -72,20 +78,23 @@ StoredState loadState(KeyValueStore& store, std::vector<std::string>* notices)
 
     const std::optional<std::string> text = store.get(kStateKey);
     Json stored = Json::object();
-    bool unreadable = false;   // nothing of it could be read
-    bool lost = false;         // some records could not be read
-    bool replaced = false;     // some bytes were not UTF-8
+    bool unreadable = false; // nothing of it could be read
+    bool lost = false;       // some records could not be read
+    bool replaced = false;   // some bytes were not UTF-8
     if (text && !text->empty()) {
         const std::string valid = validUtf8(*text);
         replaced = valid.size() != text->size() || valid != *text;
         auto parsed = parseJson(valid);
         Json* json = std::get_if<Json>(&parsed);
-        if (json && json->is_object()) stored = std::move(*json);
-        else unreadable = true;
+        if (json && json->is_object())
+            stored = std::move(*json);
+        else
+            unreadable = true;
     }
 
     StoredState state;
-    if (has(stored, "settings") && !stored["settings"].is_object()) lost = true;
+    if (has(stored, "settings") && !stored["settings"].is_object())
+        lost = true;
     state.settings = settingsFromJson(has(stored, "settings") ? stored["settings"] : Json::object());
     state.songs = hasList(stored, "songs", lost) ? recordsFromJson(stored["songs"], songFromJson, lost) : demoSongs();
     state.setlists =
@@ -107,7 +116,8 @@ StoredState loadState(KeyValueStore& store, std::vector<std::string>* notices)
                                 : what + " No copy could be kept: " + keyOrReason + ".");
         }
     }
-    if (notices) notices->insert(notices->end(), said.begin(), said.end());
+    if (notices)
+        notices->insert(notices->end(), said.begin(), said.end());
     return state;
 }
 
@@ -115,9 +125,11 @@ std::string stateText(const Settings& settings, const std::vector<Song>& songs, 
                       const std::string& unknownMembers)
 {
     Json songList = Json::array();
-    for (const Song& song : songs) songList.push_back(toJson(song));
+    for (const Song& song : songs)
+        songList.push_back(toJson(song));
     Json setlistList = Json::array();
-    for (const Setlist& setlist : setlists) setlistList.push_back(toJson(setlist));
+    for (const Setlist& setlist : setlists)
+        setlistList.push_back(toJson(setlist));
     Json json{{"settings", toJson(settings)}, {"songs", std::move(songList)}, {"setlists", std::move(setlistList)}};
     putUnknownMembers(json, unknownMembers);
     return writeJson(json);

@@ -19,7 +19,7 @@ struct StoredState {
     Settings settings;
     std::vector<Song> songs;
     std::vector<Setlist> setlists;
-    std::string unknownMembers{};   // members of a newer version, as a JSON object text
+    std::string unknownMembers{}; // members of a newer version, as a JSON object text
 };
 
 // The stored state laid over the defaults. Nothing readable stored gives the default

@@ -5,18 +5,23 @@
 #include <map>
 #include <numeric>
 
-std::vector<int> defaultGrouping(int num, int den) {
-    if (num < 1) return {};
-    if (den >= 8 && num % 3 == 0 && num > 3) return std::vector<int>(num / 3, 3);
+std::vector<int> defaultGrouping(int num, int den)
+{
+    if (num < 1)
+        return {};
+    if (den >= 8 && num % 3 == 0 && num > 3)
+        return std::vector<int>(num / 3, 3);
     if (den >= 8 && num > 4) {
         std::vector<int> groups(num / 2, 2);
-        if (num % 2 != 0) groups.back() = 3;   // n/2 twos with the last widened: 7 -> 2+2+3
+        if (num % 2 != 0)
+            groups.back() = 3; // n/2 twos with the last widened: 7 -> 2+2+3
         return groups;
     }
     return std::vector<int>(num, 1);
 }
 
-std::optional<std::vector<int>> parseGrouping(const std::string& text) {
+std::optional<std::vector<int>> parseGrouping(const std::string& text)
+{
     std::vector<int> sizes;
     std::size_t i = 0;
     auto isSeparator = [](char c) { return c == '+' || c == ',' || std::isspace(static_cast<unsigned char>(c)); };
@@ -26,23 +31,29 @@ std::optional<std::vector<int>> parseGrouping(const std::string& text) {
             continue;
         }
         std::size_t end = i;
-        while (end < text.size() && !isSeparator(text[end])) ++end;
+        while (end < text.size() && !isSeparator(text[end]))
+            ++end;
         const std::string piece = text.substr(i, end - i);
         i = end;
-        if (piece.size() > 3) return std::nullopt;   // no whole number up to 32 needs more
+        if (piece.size() > 3)
+            return std::nullopt; // no whole number up to 32 needs more
         int value = 0;
         for (char c : piece) {
-            if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+            if (!std::isdigit(static_cast<unsigned char>(c)))
+                return std::nullopt;
             value = value * 10 + (c - '0');
         }
-        if (value < 1 || value > 32) return std::nullopt;
+        if (value < 1 || value > 32)
+            return std::nullopt;
         sizes.push_back(value);
     }
-    if (sizes.empty()) return std::nullopt;
+    if (sizes.empty())
+        return std::nullopt;
     return sizes;
 }
 
-Rhythm buildMeter(int num, int den, const std::optional<std::vector<int>>& grouping, const std::string& mode) {
+Rhythm buildMeter(int num, int den, const std::optional<std::vector<int>>& grouping, const std::string& mode)
+{
     Rhythm rhythm;
     rhythm.name = std::to_string(num) + "/" + std::to_string(den);
     rhythm.family = rhythmFamily::western;
@@ -91,20 +102,26 @@ Rhythm buildMeter(int num, int den, const std::optional<std::vector<int>>& group
     return rhythm;
 }
 
-std::string groupingText(const Rhythm& rhythm) {
+std::string groupingText(const Rhythm& rhythm)
+{
     std::map<int, long long> totals;
-    for (const Beat& beat : rhythm.beats) totals[beat.group.value_or(0)] += beat.units;
-    if (totals.size() <= 1) return {};
+    for (const Beat& beat : rhythm.beats)
+        totals[beat.group.value_or(0)] += beat.units;
+    if (totals.size() <= 1)
+        return {};
     std::string text;
     for (const auto& [group, units] : totals) {
-        if (!text.empty()) text += '+';
+        if (!text.empty())
+            text += '+';
         text += std::to_string(units);
     }
     return text;
 }
 
-std::string clickMode(const Rhythm& rhythm) {
+std::string clickMode(const Rhythm& rhythm)
+{
     for (const Beat& beat : rhythm.beats)
-        if (beat.units > 1) return "group";
+        if (beat.units > 1)
+            return "group";
     return "note";
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double kEpsilon = 0.000000001;   // keeps a click on a beat boundary in one beat only
+constexpr double kEpsilon = 0.000000001; // keeps a click on a beat boundary in one beat only
 // Below this the layer's first syllable would be found before the beat it belongs to (the
 // tolerance swamps u0 × ratio); a syllable every thousand units is no layer anyway.
 constexpr double kMinLayerRatio = 0.001;
@@ -13,7 +13,8 @@ const std::string kRest = "-";
 
 // A rhythm without beats cannot be played as written; it plays as one strong one-unit beat so
 // that time still moves on.
-const std::vector<Beat>& fallbackBeats() {
+const std::vector<Beat>& fallbackBeats()
+{
     static const std::vector<Beat> beats = [] {
         Beat beat;
         beat.accent = kStrong;
@@ -22,34 +23,49 @@ const std::vector<Beat>& fallbackBeats() {
     return beats;
 }
 
-const std::vector<Beat>& playedBeats(const Rhythm& rhythm) {
+const std::vector<Beat>& playedBeats(const Rhythm& rhythm)
+{
     return rhythm.beats.empty() ? fallbackBeats() : rhythm.beats;
 }
 
-int plannedUnits(const Beat& beat) { return std::clamp(beat.units, 1, Planner::kMaxUnits); }
+int plannedUnits(const Beat& beat)
+{
+    return std::clamp(beat.units, 1, Planner::kMaxUnits);
+}
 
-int plannedAccent(int accent) { return std::clamp(accent, 0, 3); }
+int plannedAccent(int accent)
+{
+    return std::clamp(accent, 0, 3);
+}
 
-double plannedBpm(double bpm) {
-    if (std::isnan(bpm)) return Planner::kMinBpm;
+double plannedBpm(double bpm)
+{
+    if (std::isnan(bpm))
+        return Planner::kMinBpm;
     return std::clamp(bpm, Planner::kMinBpm, Planner::kMaxBpm);
 }
 
-double plannedSwing(double swing) {
-    if (std::isnan(swing)) return 0;
+double plannedSwing(double swing)
+{
+    if (std::isnan(swing))
+        return 0;
     return std::clamp(swing, 0.0, 0.6);
 }
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
     std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
     return q;
 }
 
 // Stable and allocation-free: a beat's events arrive nearly in time order already.
-void sortByTime(std::vector<PlayEvent>& events) {
+void sortByTime(std::vector<PlayEvent>& events)
+{
     for (std::size_t i = 1; i < events.size(); ++i) {
-        if (!(events[i].time < events[i - 1].time)) continue;
+        if (!(events[i].time < events[i - 1].time))
+            continue;
         PlayEvent moving = std::move(events[i]);
         std::size_t j = i;
         while (j > 0 && moving.time < events[j - 1].time) {
@@ -60,10 +76,11 @@ void sortByTime(std::vector<PlayEvent>& events) {
     }
 }
 
-}  // namespace
+} // namespace
 
 Planner::Planner(Song song, double startTime, std::int64_t seed, int startSection)
-    : song_(std::move(song)), startSec_(std::max(0, startSection)), time_(startTime), random_(seed) {
+    : song_(std::move(song)), startSec_(std::max(0, startSection)), time_(startTime), random_(seed)
+{
     queue_.reserve(64);
     if (song_.sections.empty()) {
         done_ = true;
@@ -76,26 +93,35 @@ Planner::Planner(Song song, double startTime, std::int64_t seed, int startSectio
     }
 }
 
-int Planner::countInBars() const { return std::clamp(song_.countInBars, 0, kMaxCountInBars); }
+int Planner::countInBars() const
+{
+    return std::clamp(song_.countInBars, 0, kMaxCountInBars);
+}
 
-std::optional<PlayEvent> Planner::next() {
-    if (!peek()) return std::nullopt;
+std::optional<PlayEvent> Planner::next()
+{
+    if (!peek())
+        return std::nullopt;
     return std::move(queue_[head_++]);
 }
 
-const PlayEvent* Planner::peek() {
+const PlayEvent* Planner::peek()
+{
     // Every planned beat yields at least one event, so one pass suffices; the bound is a guard.
     for (int attempt = 0; head_ >= queue_.size() && !done_ && attempt < 4; ++attempt) {
         queue_.clear();
         head_ = 0;
         fillBeat();
     }
-    if (head_ >= queue_.size()) return nullptr;
+    if (head_ >= queue_.size())
+        return nullptr;
     return &queue_[head_];
 }
 
-void Planner::jumpTo(int index) {
-    if (index < 0 || index >= static_cast<int>(song_.sections.size())) return;
+void Planner::jumpTo(int index)
+{
+    if (index < 0 || index >= static_cast<int>(song_.sections.size()))
+        return;
     queue_.clear();
     head_ = 0;
     sec_ = index;
@@ -105,15 +131,21 @@ void Planner::jumpTo(int index) {
     done_ = false;
 }
 
-void Planner::setSong(Song song) { song_ = std::move(song); }
+void Planner::setSong(Song song)
+{
+    song_ = std::move(song);
+}
 
-const Section& Planner::section() const {
+const Section& Planner::section() const
+{
     const int last = static_cast<int>(song_.sections.size()) - 1;
     return song_.sections[inCountIn() ? std::min(startSec_, last) : std::min(sec_, last)];
 }
 
-double Planner::bpmNow(const Section& current, int beatsInBar) const {
-    if (inCountIn()) return plannedBpm(current.bpm);
+double Planner::bpmNow(const Section& current, int beatsInBar) const
+{
+    if (inCountIn())
+        return plannedBpm(current.bpm);
     double t = rampBpm(current, bar_, static_cast<double>(beat_) / beatsInBar);
     const TempoTrainer& trainer = song_.automation.trainer;
     if (trainer.on && trainer.everyBars > 0) {
@@ -124,32 +156,39 @@ double Planner::bpmNow(const Section& current, int beatsInBar) const {
     return plannedBpm(t);
 }
 
-bool Planner::barMuted() const {
+bool Planner::barMuted() const
+{
     const GapTrainer& gap = song_.automation.gap;
-    if (inCountIn() || !gap.on) return false;
+    if (inCountIn() || !gap.on)
+        return false;
     const std::int64_t cycle = static_cast<std::int64_t>(gap.playBars) + gap.muteBars;
     return cycle > 0 && songBar_ % cycle >= gap.playBars;
 }
 
-int Planner::unitInBar(const std::vector<Beat>& beats) const {
+int Planner::unitInBar(const std::vector<Beat>& beats) const
+{
     int units = 0;
-    for (int i = 0; i < beat_; ++i) units += plannedUnits(beats[i]);
+    for (int i = 0; i < beat_; ++i)
+        units += plannedUnits(beats[i]);
     return units;
 }
 
-void Planner::fillBeat() {
+void Planner::fillBeat()
+{
     if (song_.sections.empty()) {
         done_ = true;
         return;
     }
     const int last = static_cast<int>(song_.sections.size()) - 1;
-    if (sec_ > last) sec_ = last;
+    if (sec_ > last)
+        sec_ = last;
     const bool countIn = inCountIn();
     const Section& current = section();
     const Rhythm& rhythm = current.rhythm;
     const std::vector<Beat>& beats = playedBeats(rhythm);
     const int beatsInBar = static_cast<int>(beats.size());
-    if (beat_ >= beatsInBar || beat_ < 0) beat_ = 0;
+    if (beat_ >= beatsInBar || beat_ < 0)
+        beat_ = 0;
 
     const Beat& beat = beats[beat_];
     const int units = plannedUnits(beat);
@@ -159,7 +198,8 @@ void Planner::fillBeat() {
 
     const RandomMute& randomMute = song_.automation.randomMute;
     bool muted = barMuted();
-    if (randomMute.on && !countIn && beat_ != 0) muted = random_() * 100 < randomMute.percent || muted;
+    if (randomMute.on && !countIn && beat_ != 0)
+        muted = random_() * 100 < randomMute.percent || muted;
 
     PlayEvent base;
     base.section = countIn ? -1 : sec_;
@@ -195,7 +235,8 @@ void Planner::fillBeat() {
             const int count = std::min(static_cast<int>(beat.bols->size()), kMaxBeatBols);
             for (int j = 0; j < count; ++j) {
                 const std::string& syllable = (*beat.bols)[j];
-                if (syllable == kRest) continue;
+                if (syllable == kRest)
+                    continue;
                 if (j * subs % count == 0)
                     queue_[firstSub + j * subs / count].bol = syllable;
                 else
@@ -207,7 +248,8 @@ void Planner::fillBeat() {
         if (rhythm.poly && rhythm.poly->on && rhythm.poly->count > 0) {
             const int count = std::min(rhythm.poly->count, kMaxPolyCount);
             int total = 0;
-            for (const Beat& b : beats) total += plannedUnits(b);
+            for (const Beat& b : beats)
+                total += plannedUnits(b);
             const double spacing = static_cast<double>(total) / count;
             const double a = unitInBar(beats);
             const double e = a + units;
@@ -225,7 +267,8 @@ void Planner::fillBeat() {
             const double u1 = u0 + units;
             for (auto n = static_cast<std::int64_t>(std::ceil(u0 * ratio - kEpsilon)); n / ratio < u1 - kEpsilon; ++n) {
                 const std::string& syllable = cycle[n % length];
-                if (syllable == kRest) continue;
+                if (syllable == kRest)
+                    continue;
                 plan(EventKind::Bol, time_ + (n / ratio - u0) * secondsPerUnit, n % length == 0 ? kStrong : kSoft, n)
                     .bol = syllable;
             }
@@ -238,8 +281,10 @@ void Planner::fillBeat() {
     advance(beatsInBar);
 }
 
-void Planner::advance(int beatsInBar) {
-    if (++beat_ < beatsInBar) return;
+void Planner::advance(int beatsInBar)
+{
+    if (++beat_ < beatsInBar)
+        return;
     beat_ = 0;
     ++bar_;
     ++songBar_;

@@ -76,7 +76,7 @@ private:
     int beat_ = 0;
     double time_ = 0;
     std::int64_t unitOrigin_ = 0;
-    std::vector<PlayEvent> queue_;   // one beat's events; taken from head_ on
+    std::vector<PlayEvent> queue_; // one beat's events; taken from head_ on
     std::size_t head_ = 0;
     SeededRandom random_;
     bool done_ = false;

@@ -4,38 +4,49 @@
 #include <limits>
 #include <random>
 
-std::string newId() {
+std::string newId()
+{
     static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     thread_local std::mt19937 engine{std::random_device{}()};
     std::uniform_int_distribution<int> pick(0, 35);
     std::string id(8, '0');
-    for (char& c : id) c = kDigits[pick(engine)];
+    for (char& c : id)
+        c = kDigits[pick(engine)];
     return id;
 }
 
-Automation defaultAutomation() { return Automation{}; }
+Automation defaultAutomation()
+{
+    return Automation{};
+}
 
-double rampBpm(const Section& section, int b, double f) {
-    if (!section.bpmEnd || section.bars <= 1) return section.bpm;
+double rampBpm(const Section& section, int b, double f)
+{
+    if (!section.bpmEnd || section.bars <= 1)
+        return section.bpm;
     const double progress = std::min(1.0, (b + f) / section.bars);
     return section.bpm + (*section.bpmEnd - section.bpm) * progress;
 }
 
-double songDuration(const Song& song) {
+double songDuration(const Song& song)
+{
     double total = 0;
     for (const Section& section : song.sections) {
-        if (section.bars <= 0) return std::numeric_limits<double>::infinity();
+        if (section.bars <= 0)
+            return std::numeric_limits<double>::infinity();
         const double units = barUnits(section.rhythm);
         if (!section.bpmEnd || section.bars <= 1) {
             total += section.bars * units * 60 / section.bpm;
             continue;
         }
-        for (int b = 0; b < section.bars; ++b) total += units * 60 / rampBpm(section, b, 0.5);
+        for (int b = 0; b < section.bars; ++b)
+            total += units * 60 / rampBpm(section, b, 0.5);
     }
     return total;
 }
 
-Song liveSong(const Rhythm& rhythm, double bpm, const Automation& automation, int countInBars) {
+Song liveSong(const Rhythm& rhythm, double bpm, const Automation& automation, int countInBars)
+{
     Song song;
     song.id = "live";
     song.name = "Metronome";

@@ -1,6 +1,7 @@
 #include "rhythm/subdivision.h"
 
-const std::vector<Subdivision>& subdivisions() {
+const std::vector<Subdivision>& subdivisions()
+{
     static const std::vector<Subdivision> table = {
         {"q", "Beats only", 1, {2}, 0},
         {"8", "Eighths", 2, {2, 1}, 0},
@@ -22,19 +23,24 @@ const std::vector<Subdivision>& subdivisions() {
     return table;
 }
 
-const Subdivision* findSubdivision(const std::string& id) {
+const Subdivision* findSubdivision(const std::string& id)
+{
     for (const Subdivision& row : subdivisions())
-        if (row.id == id) return &row;
+        if (row.id == id)
+            return &row;
     return nullptr;
 }
 
-Rhythm applySubdivision(const Rhythm& rhythm, const Subdivision& row) {
+Rhythm applySubdivision(const Rhythm& rhythm, const Subdivision& row)
+{
     Rhythm result = rhythm;
     for (Beat& beat : result.beats) {
-        if (beat.units != 1) continue;
+        if (beat.units != 1)
+            continue;
         beat.subs = row.subs;
         std::vector<int> accents = row.pattern;
-        if (!accents.empty()) accents[0] = beat.accent;
+        if (!accents.empty())
+            accents[0] = beat.accent;
         beat.subAccents = accents;
     }
     result.swing = row.swing;

@@ -10,8 +10,8 @@ struct Subdivision {
     std::string id;
     std::string name;
     int subs = 1;
-    std::vector<int> pattern;   // one accent per subdivision; entry 0 becomes the beat's accent
-    double swing = 0;           // 0 for every row but "Swing eighths"
+    std::vector<int> pattern; // one accent per subdivision; entry 0 becomes the beat's accent
+    double swing = 0;         // 0 for every row but "Swing eighths"
 };
 
 // The sixteen rows, in picker order.

@@ -7,7 +7,7 @@
 
 struct TempoMark {
     std::string marking;
-    double bpm;   // the beat tempo its button sets
+    double bpm; // the beat tempo its button sets
 };
 
 // Largo 50 … Presto 184, in button order.

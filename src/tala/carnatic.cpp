@@ -7,12 +7,14 @@
 
 namespace {
 
-const Jati& jatiOrCaturasra(const std::string& jatiId) {
+const Jati& jatiOrCaturasra(const std::string& jatiId)
+{
     const Jati* jati = findRow(jatis(), jatiId);
     return jati ? *jati : *findRow(jatis(), "chatusra");
 }
 
-const Nadai& nadaiOrCaturasra(int n) {
+const Nadai& nadaiOrCaturasra(int n)
+{
     const auto& table = nadais();
     auto row = std::find_if(table.begin(), table.end(), [n](const Nadai& r) { return r.n == n; });
     if (row == table.end())
@@ -20,7 +22,8 @@ const Nadai& nadaiOrCaturasra(int n) {
     return *row;
 }
 
-std::vector<AngaCount> angaCounts(const SuladiTala& tala, int laghuCount) {
+std::vector<AngaCount> angaCounts(const SuladiTala& tala, int laghuCount)
+{
     std::vector<AngaCount> counts;
     for (Anga anga : tala.angas) {
         const int count = anga == Anga::Laghu ? laghuCount : anga == Anga::Drutam ? 2 : 1;
@@ -29,35 +32,52 @@ std::vector<AngaCount> angaCounts(const SuladiTala& tala, int laghuCount) {
     return counts;
 }
 
-int aksharaCount(const std::vector<AngaCount>& angas) {
+int aksharaCount(const std::vector<AngaCount>& angas)
+{
     int total = 0;
-    for (const AngaCount& a : angas) total += a.count;
+    for (const AngaCount& a : angas)
+        total += a.count;
     return total;
 }
 
 // "I4" for a Caturaśra laghu, "O" for a drutam, "U" for an anudrutam.
-std::string angaSign(const AngaCount& a) {
+std::string angaSign(const AngaCount& a)
+{
     std::string sign(1, static_cast<char>(a.anga));
-    if (a.anga == Anga::Laghu) sign += std::to_string(a.count);
+    if (a.anga == Anga::Laghu)
+        sign += std::to_string(a.count);
     return sign;
 }
 
 // Clap on an aṅga's first akṣara, a wave on a drutam's second, finger counts through a laghu.
-std::string angaKriya(Anga anga, int position) {
-    if (position == 0) return kClap;
-    if (anga == Anga::Drutam) return kWave;
+std::string angaKriya(Anga anga, int position)
+{
+    if (position == 0)
+        return kClap;
+    if (anga == Anga::Drutam)
+        return kWave;
     return fingerCounts[std::min<std::size_t>(position - 1, fingerCounts.size() - 1)];
 }
 
-std::string voiceFor(bool solkattu) { return solkattu ? drumVoice::mridangam : drumVoice::click; }
+std::string voiceFor(bool solkattu)
+{
+    return solkattu ? drumVoice::mridangam : drumVoice::click;
+}
 
-int countsPerAkshara(const SuladiOptions& options) { return std::clamp(options.kalai, 1, 2); }
+int countsPerAkshara(const SuladiOptions& options)
+{
+    return std::clamp(options.kalai, 1, 2);
+}
 
 } // namespace
 
-int jatiCount(const std::string& jatiId) { return jatiOrCaturasra(jatiId).count; }
+int jatiCount(const std::string& jatiId)
+{
+    return jatiOrCaturasra(jatiId).count;
+}
 
-std::vector<Beat> buildAngaBeats(const std::vector<AngaCount>& angas, SuladiOptions options) {
+std::vector<Beat> buildAngaBeats(const std::vector<AngaCount>& angas, SuladiOptions options)
+{
     const Nadai& nadai = nadaiOrCaturasra(options.nadai);
     const int kalai = countsPerAkshara(options);
     std::vector<Beat> beats;
@@ -75,10 +95,12 @@ std::vector<Beat> buildAngaBeats(const std::vector<AngaCount>& angas, SuladiOpti
                 beat.subAccents = subAccents;
                 beat.group = static_cast<int>(g);
                 if (copy == 0) {
-                    if (o == 0) beat.sign = angaSign(anga);
+                    if (o == 0)
+                        beat.sign = angaSign(anga);
                     beat.kriya = angaKriya(anga.anga, o);
                 }
-                if (options.solkattu) beat.bols = nadai.solkattu;
+                if (options.solkattu)
+                    beat.bols = nadai.solkattu;
                 beats.push_back(std::move(beat));
             }
         }
@@ -86,13 +108,13 @@ std::vector<Beat> buildAngaBeats(const std::vector<AngaCount>& angas, SuladiOpti
     return beats;
 }
 
-Rhythm buildSuladiTala(const SuladiTala& tala, const std::string& jatiId, SuladiOptions options) {
+Rhythm buildSuladiTala(const SuladiTala& tala, const std::string& jatiId, SuladiOptions options)
+{
     const Jati& jati = jatiOrCaturasra(jatiId);
     const std::vector<AngaCount> angas = angaCounts(tala, jati.count);
     Rhythm rhythm;
-    rhythm.name = tala.id == "triputa" && jati.id == "chatusra"
-                      ? "Ādi tāḷam"
-                      : jati.name + " jāti " + tala.name + " tāḷam";
+    rhythm.name =
+        tala.id == "triputa" && jati.id == "chatusra" ? "Ādi tāḷam" : jati.name + " jāti " + tala.name + " tāḷam";
     rhythm.family = rhythmFamily::carnatic;
     rhythm.num = aksharaCount(angas) * countsPerAkshara(options);
     rhythm.den = 4;
@@ -103,7 +125,8 @@ Rhythm buildSuladiTala(const SuladiTala& tala, const std::string& jatiId, Suladi
     return rhythm;
 }
 
-std::vector<SuladiCombination> listSuladiTalas() {
+std::vector<SuladiCombination> listSuladiTalas()
+{
     std::vector<SuladiCombination> combinations;
     for (const SuladiTala& tala : suladiTalas())
         for (const Jati& jati : jatis())
@@ -111,7 +134,8 @@ std::vector<SuladiCombination> listSuladiTalas() {
     return combinations;
 }
 
-Rhythm buildChapuTala(const ChapuTala& chapu, bool solkattu) {
+Rhythm buildChapuTala(const ChapuTala& chapu, bool solkattu)
+{
     Rhythm rhythm;
     int total = 0;
     for (std::size_t g = 0; g < chapu.groups.size(); ++g) {

@@ -23,8 +23,8 @@ struct SuladiTala {
     std::string id;
     std::string name;
     std::vector<Anga> angas;
-    std::string defaultJati;   // a jāti id
-    std::string common;        // one-line note on the usual form
+    std::string defaultJati; // a jāti id
+    std::string common;      // one-line note on the usual form
 };
 
 // A naḍai: subdivisions per akṣara and the syllables that speak them, one per subdivision.
@@ -37,8 +37,8 @@ struct Nadai {
 struct ChapuTala {
     std::string id;
     std::string name;
-    std::vector<int> groups;          // lengths of the clapped groups, in beats
-    std::vector<std::string> sol;     // one syllable per beat of the cycle; empty: by group
+    std::vector<int> groups;      // lengths of the clapped groups, in beats
+    std::vector<std::string> sol; // one syllable per beat of the cycle; empty: by group
 };
 
 // One aṅga of a tāḷa with its length in akṣaras.
@@ -48,21 +48,21 @@ struct AngaCount {
 };
 
 struct SuladiOptions {
-    int nadai = 4;          // 3, 4, 5, 7 or 9 subdivisions per akṣara
-    int kalai = 1;          // 1 or 2 counts per akṣara
-    bool solkattu = false;  // mridangam syllables on every beat
+    int nadai = 4;         // 3, 4, 5, 7 or 9 subdivisions per akṣara
+    int kalai = 1;         // 1 or 2 counts per akṣara
+    bool solkattu = false; // mridangam syllables on every beat
 };
 
 // One of the 35 sūḷādi combinations.
 struct SuladiCombination {
     SuladiTala tala;
-    std::string jati;   // a jāti id
+    std::string jati; // a jāti id
     int aksharas;
 };
 
 // The constant tables, in the order the pickers list them.
 const std::vector<Jati>& jatis();
-const std::vector<SuladiTala>& suladiTalas();   // row 5, Triputa, is the Tala screen's fallback
+const std::vector<SuladiTala>& suladiTalas(); // row 5, Triputa, is the Tala screen's fallback
 const std::vector<Nadai>& nadais();
 const std::vector<ChapuTala>& chapuTalas();
 

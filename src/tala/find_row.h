@@ -6,8 +6,10 @@
 
 // The row whose `id` is `id`, or null when the table has none.
 template <class Row>
-const Row* findRow(const std::vector<Row>& table, std::string_view id) {
+const Row* findRow(const std::vector<Row>& table, std::string_view id)
+{
     for (const Row& row : table)
-        if (row.id == id) return &row;
+        if (row.id == id)
+            return &row;
     return nullptr;
 }

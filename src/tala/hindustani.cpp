@@ -7,18 +7,22 @@
 
 namespace {
 
-std::vector<std::string> splitAt(const std::string& text, char separator) {
+std::vector<std::string> splitAt(const std::string& text, char separator)
+{
     std::vector<std::string> pieces;
     std::string piece;
     std::istringstream in(text);
-    while (std::getline(in, piece, separator)) pieces.push_back(piece);
-    if (text.empty() || text.back() == separator) pieces.emplace_back();
+    while (std::getline(in, piece, separator))
+        pieces.push_back(piece);
+    if (text.empty() || text.back() == separator)
+        pieces.emplace_back();
     return pieces;
 }
 
 // Renumbers the beats' groups by the sizes of an alternative division; beats past its sizes
 // stay in its last group.
-void regroup(std::vector<Beat>& beats, const std::vector<int>& sizes) {
+void regroup(std::vector<Beat>& beats, const std::vector<int>& sizes)
+{
     std::size_t group = 0;
     int inGroup = 0;
     for (Beat& beat : beats) {
@@ -33,22 +37,25 @@ void regroup(std::vector<Beat>& beats, const std::vector<int>& sizes) {
 
 } // namespace
 
-std::vector<Vibhag> parseTheka(const std::string& theka) {
+std::vector<Vibhag> parseTheka(const std::string& theka)
+{
     std::vector<Vibhag> vibhags;
     for (const std::string& text : splitAt(theka, '|')) {
         Vibhag vibhag;
         std::istringstream matras(text);
         std::string matra;
-        while (matras >> matra) vibhag.push_back(splitAt(matra, '.'));
+        while (matras >> matra)
+            vibhag.push_back(splitAt(matra, '.'));
         vibhags.push_back(std::move(vibhag));
     }
     return vibhags;
 }
 
-TaalBuild buildHindustaniTala(const Taal& taal, const HindustaniOptions& options) {
+TaalBuild buildHindustaniTala(const Taal& taal, const HindustaniOptions& options)
+{
     const std::vector<Vibhag> vibhags = parseTheka(taal.theka);
     std::vector<Beat> beats;
-    Bol layer;   // the first syllable of every mātrā
+    Bol layer; // the first syllable of every mātrā
     for (std::size_t v = 0; v < vibhags.size(); ++v) {
         const std::string sign = v < taal.signs.size() ? taal.signs[v] : std::string();
         const bool khali = sign == "0";
@@ -64,16 +71,18 @@ TaalBuild buildHindustaniTala(const Taal& taal, const HindustaniOptions& options
                 beat.sign = sign;
                 beat.kriya = khali ? kWave : kClap;
             }
-            if (options.thekaVoice) beat.bols = bol;
+            if (options.thekaVoice)
+                beat.bols = bol;
             layer.push_back(bol.front());
             beats.push_back(std::move(beat));
         }
     }
     const int count = static_cast<int>(beats.size());
     if (count != taal.matras)
-        return {std::nullopt, taal.id + ": theka has " + std::to_string(count) +
-                                  " mātrās, expected " + std::to_string(taal.matras)};
-    if (options.altGrouping && taal.altGroups) regroup(beats, taal.altGroups->groups);
+        return {std::nullopt,
+                taal.id + ": theka has " + std::to_string(count) + " mātrās, expected " + std::to_string(taal.matras)};
+    if (options.altGrouping && taal.altGroups)
+        regroup(beats, taal.altGroups->groups);
 
     Rhythm rhythm;
     rhythm.name = taal.name;
@@ -90,7 +99,8 @@ TaalBuild buildHindustaniTala(const Taal& taal, const HindustaniOptions& options
         // The mātrās fall silent for the drum and the layer speaks the ṭhekā at its own rate.
         rhythm.bolLayer = BolLayer{"bols", true, std::move(layer), layakari->ratio, 0.9};
         rhythm.voice = drumVoice::tabla;
-        for (Beat& beat : rhythm.beats) beat.bols.reset();
+        for (Beat& beat : rhythm.beats)
+            beat.bols.reset();
     }
     return {std::move(rhythm), {}};
 }

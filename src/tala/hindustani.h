@@ -20,9 +20,9 @@ struct Taal {
     std::string id;
     std::string name;
     int matras;
-    std::string theka;                  // vibhāgs split by "|", mātrās by spaces, syllables by "."
-    std::vector<std::string> signs;     // one per vibhāg: "X" sam, "0" khālī, "2" … "4" tālī
-    std::string laya;                   // where the tāl is heard
+    std::string theka;              // vibhāgs split by "|", mātrās by spaces, syllables by "."
+    std::vector<std::string> signs; // one per vibhāg: "X" sam, "0" khālī, "2" … "4" tālī
+    std::string laya;               // where the tāl is heard
     std::optional<AltGroups> altGroups;
     std::optional<std::string> note;
 };
@@ -30,7 +30,7 @@ struct Taal {
 struct Layakari {
     std::string id;
     std::string name;
-    double ratio;       // bols per mātrā
+    double ratio; // bols per mātrā
     std::string hint;
 };
 
@@ -40,9 +40,9 @@ using Bol = std::vector<std::string>;
 using Vibhag = std::vector<Bol>;
 
 struct HindustaniOptions {
-    bool thekaVoice = true;                // the tabla plays the ṭhekā
-    std::optional<std::string> layakari;   // a layakārī id; absent or unknown is plain time
-    bool altGrouping = false;              // group by the tāl's alternative division, if any
+    bool thekaVoice = true;              // the tabla plays the ṭhekā
+    std::optional<std::string> layakari; // a layakārī id; absent or unknown is plain time
+    bool altGrouping = false;            // group by the tāl's alternative division, if any
 };
 
 // A built tāl, or the reason it could not be built.

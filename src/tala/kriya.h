@@ -9,10 +9,10 @@
 
 // What the mark under a beat shows and says.
 struct KriyaMarkText {
-    std::string glyph;            // 👏, 👋, or the digit of a finger count
+    std::string glyph; // 👏, 👋, or the digit of a finger count
     std::string tooltip;
     std::string accessibleName;
-    bool fingerTag = false;       // the glyph is a digit drawn in a small monospaced tag
+    bool fingerTag = false; // the glyph is a digit drawn in a small monospaced tag
 };
 
 // The mark for a kriyā value; nothing for a value that is not a kriyā (the grid then shows

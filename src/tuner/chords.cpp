@@ -57,7 +57,7 @@ ChordCandidate candidate(int root, const ChordType& type, double score)
     return chord;
 }
 
-}  // namespace
+} // namespace
 
 constinit const std::array<ChordType, 14> chordTypes{{
     {"maj", "", "major", majorTriad},
@@ -112,8 +112,7 @@ std::vector<ChordCandidate> rankChords(const Chroma& profile, int n)
             scores.push_back({root, type, similarity - penalty(chordTypes[type], profile, root)});
         }
     }
-    std::stable_sort(scores.begin(), scores.end(),
-                     [](const Score& a, const Score& b) { return a.score > b.score; });
+    std::stable_sort(scores.begin(), scores.end(), [](const Score& a, const Score& b) { return a.score > b.score; });
 
     std::vector<ChordCandidate> best;
     const auto count = std::min(scores.size(), static_cast<std::size_t>(n));

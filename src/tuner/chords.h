@@ -13,20 +13,20 @@
 
 struct ChordType {
     std::string_view id;
-    std::string_view suffix;  // appended to the root's name
+    std::string_view suffix; // appended to the root's name
     std::string_view name;
-    std::span<const int> intervals;  // semitones above the root, the root (0) first
+    std::span<const int> intervals; // semitones above the root, the root (0) first
 };
 
 // 14 types. Their order decides between equal scores.
 extern const std::array<ChordType, 14> chordTypes;
 
 struct ChordCandidate {
-    int root = 0;  // pitch class
+    int root = 0; // pitch class
     ChordType type;
-    double score = 0;  // cosine similarity minus a penalty; higher is better
-    std::string name;  // "C", "Am", "F♯m7♭5", "D5"
-    std::vector<std::string> notes;  // in interval order: "A", "C", "E" for Am
+    double score = 0;               // cosine similarity minus a penalty; higher is better
+    std::string name;               // "C", "Am", "F♯m7♭5", "D5"
+    std::vector<std::string> notes; // in interval order: "A", "C", "E" for Am
 };
 
 // The profile a chord is expected to give when each of its notes sounds with its first

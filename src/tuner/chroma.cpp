@@ -1,13 +1,13 @@
 #include "tuner/chroma.h"
 
-#include "tuner/pitch.h"
 #include "tuner/peak_bins.h"
+#include "tuner/pitch.h"
 
 #include <cmath>
 #include <limits>
 
-Chroma chromaFromSpectrum(std::span<const float> decibels, double sampleRate, int transformSize,
-                          double a4, double low, double high)
+Chroma chromaFromSpectrum(std::span<const float> decibels, double sampleRate, int transformSize, double a4, double low,
+                          double high)
 {
     Chroma chroma{};
     if (!(sampleRate > 0) || transformSize <= 0 || !(a4 > 0) || !std::isfinite(a4))
@@ -29,7 +29,7 @@ Chroma chromaFromSpectrum(std::span<const float> decibels, double sampleRate, in
         if (!(level >= top - 40) || level < decibels[k - 1] || level < decibels[k + 1])
             continue;
         const double hz = (k + peakOffset(decibels, k)) * binWidth;
-        const double amplitude = std::pow(10.0, (level - top) / 20);  // 1 for the loudest
+        const double amplitude = std::pow(10.0, (level - top) / 20); // 1 for the loudest
         const double power = amplitude * amplitude;
         chroma[pitchClass(roundedInt(hzToMidi(hz, a4)))] += hz >= 1000 ? 0.6 * power : power;
     }

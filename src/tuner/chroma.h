@@ -13,5 +13,5 @@ using Chroma = std::array<double, 12>;
 // power, relative to the loudest peak, to the pitch class of its interpolated frequency.
 // Peaks of 1000 Hz and above count 0.6 of their power, since they are mostly overtones.
 // A spectrum without any peak (silence) or nonsense parameters give all zeros.
-Chroma chromaFromSpectrum(std::span<const float> decibels, double sampleRate, int transformSize,
-                          double a4 = 440, double low = 60, double high = 2000);
+Chroma chromaFromSpectrum(std::span<const float> decibels, double sampleRate, int transformSize, double a4 = 440,
+                          double low = 60, double high = 2000);

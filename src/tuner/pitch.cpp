@@ -24,7 +24,7 @@ int octaveOf(int midi)
     return (midi - pitchClass(midi)) / 12 - 1;
 }
 
-}  // namespace
+} // namespace
 
 std::string midiName(int midi)
 {

@@ -13,8 +13,8 @@
 #include <vector>
 
 // Index = pitch class, 0 = C.
-inline constexpr std::array<std::string_view, 12> noteNames{
-    "C", "C♯", "D", "D♯", "E", "F", "F♯", "G", "G♯", "A", "A♯", "B"};
+inline constexpr std::array<std::string_view, 12> noteNames{"C",  "C♯", "D",  "D♯", "E",  "F",
+                                                            "F♯", "G",  "G♯", "A",  "A♯", "B"};
 
 // x rounded by the program's rule (halves up) to an int; out-of-range values stop at its ends
 // and NaN gives 0.
@@ -38,10 +38,10 @@ double centsBetween(double f, double reference);
 
 struct NearestNote {
     double hz = 0;
-    double midi = 0;     // fractional
-    int nearest = 0;     // midi rounded
-    int cents = 0;       // -50..+50
-    std::string name;    // noteNames entry of nearest
+    double midi = 0;  // fractional
+    int nearest = 0;  // midi rounded
+    int cents = 0;    // -50..+50
+    std::string name; // noteNames entry of nearest
     int octave = 0;
 };
 

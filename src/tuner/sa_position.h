@@ -3,9 +3,9 @@
 // A4 = 440 Hz whatever concert A the tuner uses. Pure functions; any thread.
 
 struct SaPosition {
-    int pitchClass = 0;   // 0 = C
+    int pitchClass = 0; // 0 = C
     int octave = 4;
-    int cents = 0;        // -50..+50
+    int cents = 0; // -50..+50
 };
 
 // The nearest note (halves upward) and the cents from it.

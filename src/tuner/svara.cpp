@@ -18,7 +18,7 @@ SvaraPosition svaraPosition(double hz, double sa)
 std::string kattaiName(double hz)
 {
     // Index = pitch class of Sa, 0 = C.
-    static constexpr std::array<std::string_view, 12> kattai{
-        "1", "1½", "2", "2½", "3", "4", "4½", "5", "5½", "6", "6½", "7"};
+    static constexpr std::array<std::string_view, 12> kattai{"1",  "1½", "2",  "2½", "3",  "4",
+                                                             "4½", "5",  "5½", "6",  "6½", "7"};
     return std::string(kattai[pitchClass(roundedInt(hzToMidi(hz, 440)))]) + " kattai";
 }

@@ -30,9 +30,9 @@ inline constexpr std::array<Svara, 12> svaraTable{{
 }};
 
 struct SvaraPosition {
-    int index = 0;   // row of svaraTable
-    int cents = 0;   // -50..+50
-    int sthayi = 0;  // register: 0 from Sa upwards, -1 mandra, +1 tāra
+    int index = 0;  // row of svaraTable
+    int cents = 0;  // -50..+50
+    int sthayi = 0; // register: 0 from Sa upwards, -1 mandra, +1 tāra
 };
 
 // The register follows the nearest svara: 40 cents below the upper Sa is tāra Sa at -40.

@@ -9,15 +9,13 @@ namespace {
 Tuning absolute(std::string id, std::string instrument, std::string name, std::string_view notes)
 {
     // The note texts are fixed and all well formed; the tests check every row's MIDI numbers.
-    return {std::move(id), std::move(instrument), std::move(name), parseNotes(notes).value(), std::nullopt,
-            std::nullopt};
+    return {std::move(id), std::move(instrument), std::move(name), parseNotes(notes).value(),
+            std::nullopt,  std::nullopt};
 }
 
-Tuning toSa(std::string id, std::string instrument, std::string name, std::vector<int> relative,
-            std::string hint)
+Tuning toSa(std::string id, std::string instrument, std::string name, std::vector<int> relative, std::string hint)
 {
-    return {std::move(id), std::move(instrument), std::move(name), std::nullopt, std::move(relative),
-            std::move(hint)};
+    return {std::move(id), std::move(instrument), std::move(name), std::nullopt, std::move(relative), std::move(hint)};
 }
 
 std::vector<Tuning> buildTunings()
@@ -58,7 +56,7 @@ std::vector<Tuning> buildTunings()
     };
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<Tuning>& tunings()
 {

@@ -26,11 +26,11 @@ inline constexpr std::array<A4Preset, 5> a4Presets{{
 // One row of the instrument list. A string is one target of a row: the flute lists the
 // scale notes in its place. Chromatic has neither notes nor relative offsets.
 struct Tuning {
-    std::string id;          // kept in the tuner settings
-    std::string instrument;  // group heading; rows of one instrument stand together
+    std::string id;         // kept in the tuner settings
+    std::string instrument; // group heading; rows of one instrument stand together
     std::string name;
-    std::optional<std::vector<int>> notes;     // absolute MIDI numbers, one per string
-    std::optional<std::vector<int>> relative;  // semitones from Sa, where notes is none
+    std::optional<std::vector<int>> notes;    // absolute MIDI numbers, one per string
+    std::optional<std::vector<int>> relative; // semitones from Sa, where notes is none
     std::optional<std::string> hint;
 };
 
@@ -43,8 +43,8 @@ const std::vector<Tuning>& tunings();
 std::vector<double> targetFrequencies(const Tuning& tuning, double sa, double a4 = 440);
 
 struct NearestTarget {
-    int index = 0;     // position in the target list
-    double cents = 0;  // centsBetween(played, target), unrounded and unlimited
+    int index = 0;    // position in the target list
+    double cents = 0; // centsBetween(played, target), unrounded and unlimited
 };
 
 // The target with the smallest absolute deviation; on a tie the earlier one. None when

@@ -7,6 +7,7 @@
 inline QWidget* namedWidget(QWidget* root, const QString& name)
 {
     for (QWidget* widget : root->findChildren<QWidget*>())
-        if (widget->accessibleName() == name && widget->isVisibleTo(root)) return widget;
+        if (widget->accessibleName() == name && widget->isVisibleTo(root))
+            return widget;
     return nullptr;
 }

@@ -39,12 +39,13 @@ std::string validFile()
 
 class Mutator {
 public:
-    explicit Mutator(std::uint32_t seed) : random_(seed) {}
+    explicit Mutator(std::uint32_t seed) : random_(seed) { }
 
     std::string mutate(std::string text)
     {
         const int count = pick(1, 3);
-        for (int i = 0; i < count; ++i) text = pick(0, 1) ? mutateText(std::move(text)) : mutateTree(text);
+        for (int i = 0; i < count; ++i)
+            text = pick(0, 1) ? mutateText(std::move(text)) : mutateTree(text);
         return text;
     }
 
@@ -53,41 +54,61 @@ private:
 
     std::string mutateText(std::string text)
     {
-        if (text.empty()) return token();
+        if (text.empty())
+            return token();
         const std::size_t at = pick(0, static_cast<int>(text.size()) - 1);
         switch (pick(0, 3)) {
-        case 0: return text.erase(at, pick(1, 20));
-        case 1: return text.insert(at, token());
-        case 2: text[at] = static_cast<char>(pick(0, 255)); return text;
-        default: return text.insert(at, text.substr(at, pick(1, 200)));
+        case 0:
+            return text.erase(at, pick(1, 20));
+        case 1:
+            return text.insert(at, token());
+        case 2:
+            text[at] = static_cast<char>(pick(0, 255));
+            return text;
+        default:
+            return text.insert(at, text.substr(at, pick(1, 200)));
         }
     }
 
     std::string token()
     {
-        static const char* tokens[] = {"[", "]", "{", "}", ",", ":", "\"", "null", "0", "-1", "1e300", "1e400",
-                                       "1000000000", "2.5", "true", "\"x\"", "\\u0000", "\xff\xfe"};
+        static const char* tokens[] = {"[",          "]",    "{",    "}",     ",",       ":",
+                                       "\"",         "null", "0",    "-1",    "1e300",   "1e400",
+                                       "1000000000", "2.5",  "true", "\"x\"", "\\u0000", "\xff\xfe"};
         return tokens[pick(0, std::size(tokens) - 1)];
     }
 
     Json hostileValue()
     {
         switch (pick(0, 12)) {
-        case 0: return nullptr;
-        case 1: return 0;
-        case 2: return -1;
-        case 3: return 1e300;
-        case 4: return -1e300;
-        case 5: return 1000000000;
-        case 6: return 2.5;
-        case 7: return "text";
-        case 8: return true;
-        case 9: return Json::array();
-        case 10: return Json::object();
-        case 11: return Json(std::vector<int>(pick(1, 5000), pick(-3, 100)));
+        case 0:
+            return nullptr;
+        case 1:
+            return 0;
+        case 2:
+            return -1;
+        case 3:
+            return 1e300;
+        case 4:
+            return -1e300;
+        case 5:
+            return 1000000000;
+        case 6:
+            return 2.5;
+        case 7:
+            return "text";
+        case 8:
+            return true;
+        case 9:
+            return Json::array();
+        case 10:
+            return Json::object();
+        case 11:
+            return Json(std::vector<int>(pick(1, 5000), pick(-3, 100)));
         default: {
             Json nested = Json::array();
-            for (int depth = pick(1, 100); depth > 0; --depth) nested = Json::array({std::move(nested)});
+            for (int depth = pick(1, 100); depth > 0; --depth)
+                nested = Json::array({std::move(nested)});
             return nested;
         }
         }
@@ -97,14 +118,16 @@ private:
     {
         nodes.push_back(&json);
         if (json.is_structured())
-            for (auto& child : json) collect(child, nodes);
+            for (auto& child : json)
+                collect(child, nodes);
     }
 
     // Replaces a random value of the parsed file, or drops a member or element.
     std::string mutateTree(const std::string& text)
     {
         Json json = Json::parse(text, nullptr, false);
-        if (json.is_discarded()) return mutateText(text);
+        if (json.is_discarded())
+            return mutateText(text);
         std::vector<Json*> nodes;
         collect(json, nodes);
         Json& node = *nodes[pick(0, static_cast<int>(nodes.size()) - 1)];
@@ -135,11 +158,12 @@ void expectBoundedPlan(const Song& song, int mutant)
         last = event->time;
         // Far more than a few seconds can hold, even at the planner's bounds.
         ASSERT_LT(++events, 200000u) << "mutant " << mutant;
-        if (event->time > 3.0) break;
+        if (event->time > 3.0)
+            break;
     }
 }
 
-class StoredStateRobustness : public TempFolderTest {};
+class StoredStateRobustness : public TempFolderTest { };
 
 TEST_F(StoredStateRobustness, MutatedStoresStartSafelyAndKeepACopyOfWhatTheyLose)
 {
@@ -160,7 +184,8 @@ TEST_F(StoredStateRobustness, MutatedStoresStartSafelyAndKeepACopyOfWhatTheyLose
         store.put(kStateKey, mutant);
         std::vector<std::string> notices;
         const StoredState state = loadState(store, &notices);
-        ASSERT_EQ(writeJson(toJson(repairSettings(state.settings))), writeJson(toJson(state.settings))) << "mutant " << i;
+        ASSERT_EQ(writeJson(toJson(repairSettings(state.settings))), writeJson(toJson(state.settings)))
+            << "mutant " << i;
         for (const Song& song : state.songs) {
             ASSERT_EQ(writeJson(toJson(repairSong(song))), writeJson(toJson(song))) << "mutant " << i;
             expectBoundedPlan(song, i);
@@ -181,7 +206,7 @@ TEST_F(StoredStateRobustness, MutatedStoresStartSafelyAndKeepACopyOfWhatTheyLose
         ASSERT_EQ(writeJson(toJson(again.settings)), writeJson(toJson(state.settings))) << "mutant " << i;
         ASSERT_EQ(again.songs.size(), state.songs.size()) << "mutant " << i;
     }
-    EXPECT_GT(told, 300);   // enough mutants lose something for the copies to be tested
+    EXPECT_GT(told, 300); // enough mutants lose something for the copies to be tested
 }
 
 TEST(SongFileRobustness, MutatedFilesImportSafelyAndPlanBoundedEvents)

@@ -19,13 +19,17 @@ std::string fixture(const std::string& name)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::string text(const Json& json) { return writeJson(json); }
+std::string text(const Json& json)
+{
+    return writeJson(json);
+}
 
 // The demo song with section ids that stay put, so that its file can be compared.
 Song demoSongWithFixedIds()
 {
     Song song = demoSongs()[0];
-    for (std::size_t i = 0; i < song.sections.size(); ++i) song.sections[i].id = std::to_string(i + 1).insert(0, 1, 's');
+    for (std::size_t i = 0; i < song.sections.size(); ++i)
+        song.sections[i].id = std::to_string(i + 1).insert(0, 1, 's');
     return song;
 }
 
@@ -65,7 +69,7 @@ TEST(SongFile, ImportGivesFreshIdsAndKeepsEverythingElse)
 
     const SongImport again = importSongs(exportSongs({original}, {setlist}));
     ASSERT_TRUE(again.ok());
-    EXPECT_NE(again.songs[0].id, song.id);   // two independent copies
+    EXPECT_NE(again.songs[0].id, song.id); // two independent copies
 }
 
 TEST(SongFile, ASetlistFollowsTheLaterOfTwoSongsWithOneId)
@@ -102,7 +106,8 @@ TEST(SongFile, FilesThatAreNotSongFilesAreRefusedWithAMessage)
         {R"({"format":"taktra-songs"})", kNotSongFileMessage},
         {R"([{"format":"taktra-songs","songs":[]}])", kNotSongFileMessage},
         {R"("taktra-songs")", kNotSongFileMessage},
-        {R"({"format":"taktra-songs","songs":[{"name":"no sections"}]})", "A song in this file has no list of sections."},
+        {R"({"format":"taktra-songs","songs":[{"name":"no sections"}]})",
+         "A song in this file has no list of sections."},
         {R"({"format":"taktra-songs","songs":[7]})", "A song in this file has no list of sections."},
         {R"({"format":"taktra-songs","songs":[],"setlists":[{"name":"x"}]})",
          "A setlist in this file has no list of songs."},
@@ -123,7 +128,7 @@ TEST(SongFile, TextThatIsNotJsonSaysWhereTheReaderStopped)
         const SongImport imported = importSongs(file);
         EXPECT_FALSE(imported.ok());
         EXPECT_NE(imported.error, kNotSongFileMessage);
-        EXPECT_NE(imported.error.find_first_of("0123456789"), std::string::npos) << imported.error;   // a place
+        EXPECT_NE(imported.error.find_first_of("0123456789"), std::string::npos) << imported.error; // a place
         EXPECT_FALSE(imported.error.starts_with("[json")) << imported.error;
     }
     EXPECT_NE(importSongs("{\"format\": \"taktra-songs\",\n \"songs\": [").error.find("line 2"), std::string::npos);
@@ -178,12 +183,15 @@ TEST(SongFile, HugeAndDeeplyNestedFilesAreHandledQuickly)
 
     // 50 MB of tiny values would cost the reader gigabytes: refused before reading.
     std::string values = R"({"format":"taktra-songs","songs":[{"sections":[],"x":[)";
-    while (values.size() < 50 * 1024 * 1024) values += "0,";
-    EXPECT_EQ(importSongs(values + "0]}]}").error, "This song file is too large to read: it holds more than 2000000 values.");
+    while (values.size() < 50 * 1024 * 1024)
+        values += "0,";
+    EXPECT_EQ(importSongs(values + "0]}]}").error,
+              "This song file is too large to read: it holds more than 2000000 values.");
 
     // 50 MB of notes: read in full, nothing else grows.
     const std::string notes(50 * 1024 * 1024, 'n');
-    const SongImport big = importSongs(R"({"format":"taktra-songs","songs":[{"sections":[],"notes":")" + notes + "\"}]}");
+    const SongImport big =
+        importSongs(R"({"format":"taktra-songs","songs":[{"sections":[],"notes":")" + notes + "\"}]}");
     ASSERT_TRUE(big.ok()) << big.error;
     EXPECT_EQ(big.songs[0].notes->size(), notes.size());
     // Generous: this is a hang guard, not a speed target.
@@ -205,8 +213,7 @@ TEST(SongFile, BarsBeyondTheBoundsAreCutDownAndTheImportSaysSo)
     } cases[] = {
         {"at the beat bound", Json(std::vector<Json>(kMaxBarBeats, beat)), kMaxBarBeats},
         {"200,000 beats", Json(std::vector<Json>(200000, beat)), kMaxBarBeats},
-        {"5,000 beats of 64 subdivisions and syllables", Json(std::vector<Json>(5000, busyBeat)),
-         kMaxBarEvents / 128},
+        {"5,000 beats of 64 subdivisions and syllables", Json(std::vector<Json>(5000, busyBeat)), kMaxBarEvents / 128},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,7 +266,8 @@ TEST(SongFile, ShareFileNameKeepsOnlyPlainCharacters)
         {"a_:b-c", "a__b-c.json"},
         {"../../etc/passwd", "_etc_passwd.json"},
     };
-    for (const auto& c : cases) EXPECT_EQ(shareFileName(c.name), c.file) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(shareFileName(c.name), c.file) << c.name;
     EXPECT_STREQ(kAllSongsFileName, "taktra-songs.json");
 }
 
@@ -268,7 +276,8 @@ TEST(DemoContent, EveryCallMakesNewSectionIds)
     const Song first = demoSongs()[0];
     const Song second = demoSongs()[0];
     ASSERT_EQ(first.sections.size(), 5u);
-    for (std::size_t i = 0; i < first.sections.size(); ++i) EXPECT_NE(first.sections[i].id, second.sections[i].id);
+    for (std::size_t i = 0; i < first.sections.size(); ++i)
+        EXPECT_NE(first.sections[i].id, second.sections[i].id);
     EXPECT_EQ(demoSetlists()[0].songIds, std::vector<std::string>{first.id});
 }
 

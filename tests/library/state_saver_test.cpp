@@ -32,7 +32,7 @@ protected:
         KeyValueStore store(path());
         std::vector<std::string> notices;
         const double bpm = loadState(store, &notices).settings.bpm;
-        EXPECT_TRUE(notices.empty()) << notices[0];   // a whole state, never half a write
+        EXPECT_TRUE(notices.empty()) << notices[0]; // a whole state, never half a write
         return bpm;
     }
 };
@@ -41,11 +41,12 @@ TEST_F(StateSaverTest, TheNewestStateIsWrittenAndLeavingWritesIt)
 {
     {
         StateSaver saver(path());
-        for (int bpm = 60; bpm <= 200; ++bpm) saver.save(withTempo(bpm));
+        for (int bpm = 60; bpm <= 200; ++bpm)
+            saver.save(withTempo(bpm));
         saver.flush();
         EXPECT_EQ(storedTempo(), 200);
         saver.save(withTempo(77));
-    }   // leaving without a flush still writes the newest state
+    } // leaving without a flush still writes the newest state
     EXPECT_EQ(storedTempo(), 77);
 }
 
@@ -76,9 +77,9 @@ TEST_F(StateSaverTest, AFailingWriteIsToldOnceUntilAWriteSucceeds)
         saver.save(withTempo(bpm));
         saver.flush();
     }
-    ASSERT_EQ(count.load(), 2);   // the run of three failures is told once, the one after a good write again
+    ASSERT_EQ(count.load(), 2); // the run of three failures is told once, the one after a good write again
     EXPECT_EQ(told[0], "database or disk is full");
-    EXPECT_EQ(storedTempo(), 120);   // a failed write leaves the last good state whole
+    EXPECT_EQ(storedTempo(), 120); // a failed write leaves the last good state whole
 }
 
 TEST_F(StateSaverTest, AChangeSurvivesAKillOneSecondLater)
@@ -90,10 +91,12 @@ TEST_F(StateSaverTest, AChangeSurvivesAKillOneSecondLater)
     const pid_t child = fork();
     if (child == 0) {
         StateSaver saver(path());
-        for (int bpm = 40; bpm <= 240; ++bpm) saver.save(withTempo(bpm));
+        for (int bpm = 40; bpm <= 240; ++bpm)
+            saver.save(withTempo(bpm));
         saver.save(withTempo(123));
         [[maybe_unused]] auto written = write(pipeEnds[1], "x", 1);
-        for (;;) pause();
+        for (;;)
+            pause();
     }
     char done = 0;
     ASSERT_EQ(read(pipeEnds[0], &done, 1), 1);
@@ -111,7 +114,7 @@ TEST_F(StateSaverTest, AKillDuringADragLeavesAWholeState)
         const pid_t child = fork();
         if (child == 0) {
             StateSaver saver(path());
-            for (int bpm = 10;; bpm = bpm % 600 + 1) {   // a slider step every millisecond
+            for (int bpm = 10;; bpm = bpm % 600 + 1) { // a slider step every millisecond
                 saver.save(withTempo(bpm));
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }

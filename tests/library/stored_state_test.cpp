@@ -42,7 +42,10 @@ protected:
     std::unique_ptr<KeyValueStore> store;
 };
 
-std::string text(const Json& json) { return writeJson(json); }
+std::string text(const Json& json)
+{
+    return writeJson(json);
+}
 
 TEST_F(StoredStateTest, FirstStartBringsDefaultsAndDemoContentAndStoresThem)
 {
@@ -64,7 +67,7 @@ TEST_F(StoredStateTest, FirstStartBringsDefaultsAndDemoContentAndStoresThem)
     EXPECT_EQ(json.begin().key(), "settings");
     EXPECT_EQ(std::next(json.begin()).key(), "songs");
     EXPECT_EQ(std::next(json.begin(), 2).key(), "setlists");
-    EXPECT_EQ(stored, json.dump());   // compact: no blank or line break between members
+    EXPECT_EQ(stored, json.dump()); // compact: no blank or line break between members
 }
 
 TEST_F(StoredStateTest, DemoContentComesOnlyForAMissingList)
@@ -110,9 +113,10 @@ TEST_F(StoredStateTest, SettingsAreLaidOverTheDefaultsOneLevelAndTwoMembersDeepe
     EXPECT_EQ(drone.note, "pa");
     EXPECT_EQ(drone.volume, 0.35);
 
-    const Automation automation = loadFrom(R"({"settings":{"automation":{"trainer":{"on":true}}}})").settings.automation;
+    const Automation automation =
+        loadFrom(R"({"settings":{"automation":{"trainer":{"on":true}}}})").settings.automation;
     EXPECT_TRUE(automation.trainer.on);
-    EXPECT_EQ(automation.trainer.stepBpm, 4);   // a trainer stored without a step takes the record's own
+    EXPECT_EQ(automation.trainer.stepBpm, 4); // a trainer stored without a step takes the record's own
     EXPECT_FALSE(automation.gap.on);
     EXPECT_EQ(automation.gap.playBars, 3);
     EXPECT_FALSE(automation.randomMute.on);
@@ -132,7 +136,7 @@ TEST_F(StoredStateTest, DamagedValuesAreRepairedNotFatal)
     EXPECT_EQ(state.settings.rhythm.name, "4/4");
     EXPECT_EQ(state.settings.bpm, 100);
     EXPECT_EQ(state.settings.countInBars, 4);
-    EXPECT_EQ(state.settings.tab, "nowhere");  // shown as no screen, not lost
+    EXPECT_EQ(state.settings.tab, "nowhere"); // shown as no screen, not lost
     EXPECT_EQ(state.settings.mix.volume, 1);
     EXPECT_EQ(state.settings.mix.sa, 20);
     EXPECT_EQ(state.settings.mix.drone.kind, "off");
@@ -141,15 +145,15 @@ TEST_F(StoredStateTest, DamagedValuesAreRepairedNotFatal)
     ASSERT_EQ(state.songs.size(), 1u);
     const Song& song = state.songs[0];
     EXPECT_EQ(song.name, "Damaged");
-    EXPECT_EQ(song.id.size(), 8u);   // a fresh id for a song stored without one
+    EXPECT_EQ(song.id.size(), 8u); // a fresh id for a song stored without one
     EXPECT_EQ(song.countInBars, 0);
     ASSERT_EQ(song.sections.size(), 2u);
     EXPECT_EQ(song.sections[0].rhythm.name, "4/4");
     EXPECT_EQ(song.sections[0].bpm, 600);
-    EXPECT_EQ(song.sections[1].rhythm.beats.size(), 3u);   // the 3/4 meter stands in for no beats
+    EXPECT_EQ(song.sections[1].rhythm.beats.size(), 3u); // the 3/4 meter stands in for no beats
     EXPECT_EQ(song.sections[1].bars, 999);
     EXPECT_NE(song.sections[0].id, song.sections[1].id);
-    EXPECT_EQ(state.setlists.size(), 1u);   // not a list: as if never stored
+    EXPECT_EQ(state.setlists.size(), 1u); // not a list: as if never stored
 }
 
 TEST_F(StoredStateTest, WhatIsSavedLoadsBackTheSame)
@@ -194,7 +198,8 @@ std::vector<std::string> keptCopies(const std::string& storePath)
     sqlite3_open_v2(storePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, "SELECT key FROM kv WHERE key LIKE 'taktra.v1.damaged-%'", -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW) keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return keys;
@@ -222,12 +227,13 @@ TEST_F(StoredStateTest, ValuesThatCannotBeReadAreKeptAsACopyAndTold)
         std::string name;
         std::string stored;
         std::size_t songs;
-        const char* notice;   // the start of the notice; empty: nothing told, no copy
+        const char* notice; // the start of the notice; empty: nothing told, no copy
     } cases[] = {
         {"one byte of one name not UTF-8", songsText(300, "Bad \xff byte"), 300,
          "Some characters of the saved songs or settings could not be read"},
         {"a cut-off multibyte character", songsText(300, "R\xC4"), 300, "Some characters"},
-        {"not JSON", "{\"songs\":[{\"name\":", 1, "The saved songs and settings could not be read; Taktra started afresh."},
+        {"not JSON", "{\"songs\":[{\"name\":", 1,
+         "The saved songs and settings could not be read; Taktra started afresh."},
         {"JSON but not an object", "[1,2]", 1, "The saved songs and settings could not be read"},
         {"a song that is not a record", R"({"songs":[{"name":"kept"},7]})", 1,
          "Some saved songs or settings could not be read and were left out."},
@@ -238,7 +244,8 @@ TEST_F(StoredStateTest, ValuesThatCannotBeReadAreKeptAsACopyAndTold)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const std::string& key : keptCopies(store->path())) store->put(key, "");   // forget earlier copies
+        for (const std::string& key : keptCopies(store->path()))
+            store->put(key, ""); // forget earlier copies
         std::vector<std::string> notices;
         store->put(kStateKey, c.stored);
         const StoredState state = loadState(*store, &notices);
@@ -252,10 +259,12 @@ TEST_F(StoredStateTest, ValuesThatCannotBeReadAreKeptAsACopyAndTold)
         // The copy holds the stored bytes as they were, and the notice says where it is.
         std::vector<std::string> copies;
         for (const std::string& key : keptCopies(store->path()))
-            if (!store->get(key)->empty()) copies.push_back(key);
+            if (!store->get(key)->empty())
+                copies.push_back(key);
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_EQ(store->get(copies[0]), c.stored);
-        EXPECT_NE(notices[0].find(store->path() + " under the key " + copies[0] + "."), std::string::npos) << notices[0];
+        EXPECT_NE(notices[0].find(store->path() + " under the key " + copies[0] + "."), std::string::npos)
+            << notices[0];
     }
 }
 
@@ -278,7 +287,7 @@ TEST_F(StoredStateTest, EverySoundOfTheMixIsOneThatPlays)
         {"sound", "gong", &Mix::sound, "wood"},
         {"sound", "cowbell", &Mix::sound, "cowbell"},
         {"polySound", "", &Mix::polySound, "clave"},
-        {"carnaticBeat", "tabla", &Mix::carnaticBeat, "talam"},   // a Hindustani instrument
+        {"carnaticBeat", "tabla", &Mix::carnaticBeat, "talam"}, // a Hindustani instrument
         {"carnaticBeat", "ghatam", &Mix::carnaticBeat, "ghatam"},
         {"hindustaniBeat", "f99", &Mix::hindustaniBeat, "tabla"},
         {"hindustaniBeat", "dholak", &Mix::hindustaniBeat, "dholak"},
@@ -303,12 +312,14 @@ TEST(Repair, GroupsRiseAndOnlyKnownKriyasStay)
 {
     const auto beats = [](std::vector<std::optional<int>> groups) {
         Rhythm rhythm = buildMeter(static_cast<int>(groups.size()), 4);
-        for (std::size_t i = 0; i < groups.size(); ++i) rhythm.beats[i].group = groups[i];
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            rhythm.beats[i].group = groups[i];
         return rhythm;
     };
     const auto groupsOf = [](const Rhythm& rhythm) {
         std::vector<std::optional<int>> groups;
-        for (const Beat& beat : rhythm.beats) groups.push_back(beat.group);
+        for (const Beat& beat : rhythm.beats)
+            groups.push_back(beat.group);
         return groups;
     };
     using Groups = std::vector<std::optional<int>>;
@@ -327,13 +338,13 @@ TEST(Repair, GroupsRiseAndOnlyKnownKriyasStay)
         EXPECT_EQ(groupsOf(repairRhythm(beats(c.stored))), c.repaired);
     }
     // Read from a store or a file, a group of the wrong type is a lost group.
-    const Rhythm read = rhythmFromJson(Json::parse(
-        R"({"beats":[{"group":0},{"group":1},{"group":"1"},{"group":2}]})"));
+    const Rhythm read = rhythmFromJson(Json::parse(R"({"beats":[{"group":0},{"group":1},{"group":"1"},{"group":2}]})"));
     EXPECT_EQ(groupsOf(read), (Groups{0, 1, 1, 2}));
 
     Rhythm marks = buildMeter(4, 4);
     const char* stored[] = {"clap", "f99", "f8", "Clap"};
-    for (int i = 0; i < 4; ++i) marks.beats[i].kriya = stored[i];
+    for (int i = 0; i < 4; ++i)
+        marks.beats[i].kriya = stored[i];
     const Rhythm repaired = repairRhythm(marks);
     EXPECT_EQ(repaired.beats[0].kriya, "clap");
     EXPECT_FALSE(repaired.beats[1].kriya);
@@ -352,30 +363,34 @@ TEST(Repair, EveryTalaTheBuildersMakeIsWithinTheBarBounds)
         for (const Nadai& nadai : nadais())
             for (int kalai : {1, 2})
                 unchanged(buildSuladiTala(combination.tala, combination.jati, {nadai.n, kalai, true}));
-    for (const ChapuTala& chapu : chapuTalas()) unchanged(buildChapuTala(chapu, true));
+    for (const ChapuTala& chapu : chapuTalas())
+        unchanged(buildChapuTala(chapu, true));
     for (const Taal& taal : taals())
-        for (const Layakari& layakari : layakaris()) unchanged(*buildHindustaniTala(taal, {true, layakari.id}).rhythm);
-    EXPECT_EQ(largest, 58u);   // two kaḷai of a 29-akṣara Dhruva
+        for (const Layakari& layakari : layakaris())
+            unchanged(*buildHindustaniTala(taal, {true, layakari.id}).rhythm);
+    EXPECT_EQ(largest, 58u); // two kaḷai of a 29-akṣara Dhruva
 }
 
 TEST_F(StoredStateTest, AStoredBarBeyondTheBoundsIsCutDown)
 {
     Json beats = Json::array();
-    for (int i = 0; i < 200000; ++i) beats.push_back({{"units", 1}, {"subs", 64}});
-    const StoredState state = loadFrom(writeJson(
-        Json{{"settings", {{"rhythm", {{"beats", beats}}}}},
-             {"songs", {{{"name", "Long"}, {"sections", {{{"rhythm", {{"beats", beats}}}}}}}}}}));
+    for (int i = 0; i < 200000; ++i)
+        beats.push_back({{"units", 1}, {"subs", 64}});
+    const StoredState state =
+        loadFrom(writeJson(Json{{"settings", {{"rhythm", {{"beats", beats}}}}},
+                                {"songs", {{{"name", "Long"}, {"sections", {{{"rhythm", {{"beats", beats}}}}}}}}}}));
     EXPECT_EQ(state.settings.rhythm.beats.size(), static_cast<std::size_t>(kMaxBarEvents / 64));
     EXPECT_EQ(state.songs[0].sections[0].rhythm.beats.size(), static_cast<std::size_t>(kMaxBarEvents / 64));
 }
 
 TEST_F(StoredStateTest, MembersOfANewerVersionAreKeptThroughLoadAndSave)
 {
-    const std::string stored = R"({"settings":{"bpm":90,"metronomeSkin":"dark","mix":{"volume":0.5,"reverb":0.2}},)"
-                               R"("songs":[{"id":"a","name":"A","sections":[{"id":"s","rhythm":{"name":"x","beats":[)"
-                               R"({"units":1,"light":"red"}],"feel":"shuffle","poly":{"on":true,"accent":2}},"lyrics":"la"}],)"
-                               R"("automation":{"trainer":{"on":true,"curve":"log"},"coach":1},"rating":5}],)"
-                               R"("setlists":[{"id":"l","songIds":["a"],"venue":"Hall"}],"library":{"sort":"name"}})";
+    const std::string stored =
+        R"({"settings":{"bpm":90,"metronomeSkin":"dark","mix":{"volume":0.5,"reverb":0.2}},)"
+        R"("songs":[{"id":"a","name":"A","sections":[{"id":"s","rhythm":{"name":"x","beats":[)"
+        R"({"units":1,"light":"red"}],"feel":"shuffle","poly":{"on":true,"accent":2}},"lyrics":"la"}],)"
+        R"("automation":{"trainer":{"on":true,"curve":"log"},"coach":1},"rating":5}],)"
+        R"("setlists":[{"id":"l","songIds":["a"],"venue":"Hall"}],"library":{"sort":"name"}})";
     saveState(*store, loadFrom(stored));
     const Json saved = Json::parse(store->get(kStateKey).value());
     EXPECT_EQ(saved["settings"]["metronomeSkin"], "dark");
@@ -404,7 +419,7 @@ TEST(RecordJson, WritesWholeNumbersWithoutAFractionAndLeavesAbsentMembersOut)
     EXPECT_EQ(text(toJson(section)),
               R"({"id":"s","name":"","rhythm":{"name":"1/4","family":"western","num":1,"den":4,)"
               R"("beats":[{"units":1,"subs":1,"accent":3,"group":0}],"swing":0,"voice":"click"},"bpm":120,"bars":2})");
-    section.bpm = 0.1 + 0.2;   // shortest text that reads back the same
+    section.bpm = 0.1 + 0.2; // shortest text that reads back the same
     section.bpmEnd = 1e300;
     const std::string written = text(toJson(section));
     EXPECT_NE(written.find("\"bpm\":0.30000000000000004,\"bpmEnd\":1e+300,"), std::string::npos) << written;

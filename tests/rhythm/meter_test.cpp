@@ -4,30 +4,39 @@
 
 namespace {
 
-std::vector<int> accents(const Rhythm& r) {
+std::vector<int> accents(const Rhythm& r)
+{
     std::vector<int> out;
-    for (const Beat& b : r.beats) out.push_back(b.accent);
+    for (const Beat& b : r.beats)
+        out.push_back(b.accent);
     return out;
 }
-std::vector<int> units(const Rhythm& r) {
+std::vector<int> units(const Rhythm& r)
+{
     std::vector<int> out;
-    for (const Beat& b : r.beats) out.push_back(b.units);
+    for (const Beat& b : r.beats)
+        out.push_back(b.units);
     return out;
 }
-std::vector<int> subs(const Rhythm& r) {
+std::vector<int> subs(const Rhythm& r)
+{
     std::vector<int> out;
-    for (const Beat& b : r.beats) out.push_back(b.subs);
+    for (const Beat& b : r.beats)
+        out.push_back(b.subs);
     return out;
 }
-std::vector<int> groups(const Rhythm& r) {
+std::vector<int> groups(const Rhythm& r)
+{
     std::vector<int> out;
-    for (const Beat& b : r.beats) out.push_back(b.group.value_or(0));
+    for (const Beat& b : r.beats)
+        out.push_back(b.group.value_or(0));
     return out;
 }
 
 using V = std::vector<int>;
 
-TEST(Meter, FourFourInNoteModeIsFourNormalBeatsWithTheOneStrong) {
+TEST(Meter, FourFourInNoteModeIsFourNormalBeatsWithTheOneStrong)
+{
     const Rhythm r = buildMeter(4, 4);
     EXPECT_EQ(r.name, "4/4");
     EXPECT_EQ(r.family, "western");
@@ -42,7 +51,8 @@ TEST(Meter, FourFourInNoteModeIsFourNormalBeatsWithTheOneStrong) {
     EXPECT_EQ(clickMode(r), "note");
 }
 
-TEST(Meter, SevenEightByGroupsIsThreeLongBeats) {
+TEST(Meter, SevenEightByGroupsIsThreeLongBeats)
+{
     const Rhythm r = buildMeter(7, 8, V{2, 2, 3}, "group");
     EXPECT_EQ(r.name, "7/8");
     EXPECT_EQ(units(r), (V{2, 2, 3}));
@@ -55,7 +65,8 @@ TEST(Meter, SevenEightByGroupsIsThreeLongBeats) {
     EXPECT_EQ(barUnits(r), 7);
 }
 
-TEST(Meter, SevenEightByNotesAccentsEachGroupStart) {
+TEST(Meter, SevenEightByNotesAccentsEachGroupStart)
+{
     const Rhythm r = buildMeter(7, 8, V{2, 2, 3}, "note");
     EXPECT_EQ(accents(r), (V{3, 1, 2, 1, 2, 1, 1}));
     EXPECT_EQ(groups(r), (V{0, 0, 1, 1, 2, 2, 2}));
@@ -63,7 +74,8 @@ TEST(Meter, SevenEightByNotesAccentsEachGroupStart) {
     EXPECT_EQ(clickMode(r), "note");
 }
 
-TEST(Meter, SevenEightAsOneGroupIsSevenBeatsInGroupZero) {
+TEST(Meter, SevenEightAsOneGroupIsSevenBeatsInGroupZero)
+{
     const Rhythm r = buildMeter(7, 8, V{7}, "group");
     EXPECT_EQ(units(r), (V{1, 1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(accents(r), (V{3, 1, 1, 1, 1, 1, 1}));
@@ -71,7 +83,8 @@ TEST(Meter, SevenEightAsOneGroupIsSevenBeatsInGroupZero) {
     EXPECT_EQ(groupingText(r), "");
 }
 
-TEST(Meter, AGroupingThatDoesNotAddUpFallsBackToTheDefault) {
+TEST(Meter, AGroupingThatDoesNotAddUpFallsBackToTheDefault)
+{
     const Rhythm r = buildMeter(7, 8, V{3, 3}, "group");
     EXPECT_EQ(units(r), (V{2, 2, 3}));
     EXPECT_EQ(groupingText(buildMeter(7, 8, std::vector<int>{}, "group")), "2+2+3");
@@ -82,7 +95,8 @@ struct GroupingCase {
     std::vector<int> expected;
 };
 
-TEST(Meter, DefaultGroupings) {
+TEST(Meter, DefaultGroupings)
+{
     const std::vector<GroupingCase> cases = {
         {4, 8, {1, 1, 1, 1}}, {5, 8, {2, 3}},       {6, 4, {1, 1, 1, 1, 1, 1}},
         {6, 8, {3, 3}},       {9, 8, {3, 3, 3}},    {12, 8, {3, 3, 3, 3}},
@@ -94,32 +108,25 @@ TEST(Meter, DefaultGroupings) {
         EXPECT_EQ(defaultGrouping(c.num, c.den), c.expected) << c.num << "/" << c.den;
 }
 
-TEST(Meter, GroupingParserReadsSeparatorsAndRejectsBadPieces) {
+TEST(Meter, GroupingParserReadsSeparatorsAndRejectsBadPieces)
+{
     struct Case {
         std::string text;
         std::optional<std::vector<int>> expected;
     };
     const std::vector<Case> cases = {
-        {"2+2+3", V{2, 2, 3}},
-        {"2 2 3", V{2, 2, 3}},
-        {"2, 2, 3", V{2, 2, 3}},
-        {"  3,,2  ", V{3, 2}},
-        {"++3\t+ 4", V{3, 4}},
-        {"32", V{32}},
-        {"1", V{1}},
-        {"", std::nullopt},
-        {"  + , ", std::nullopt},
-        {"2+0", std::nullopt},
-        {"33", std::nullopt},
-        {"2.5", std::nullopt},
-        {"2+a", std::nullopt},
-        {"-3", std::nullopt},
-        {"99999999999", std::nullopt},
+        {"2+2+3", V{2, 2, 3}}, {"2 2 3", V{2, 2, 3}}, {"2, 2, 3", V{2, 2, 3}},
+        {"  3,,2  ", V{3, 2}}, {"++3\t+ 4", V{3, 4}}, {"32", V{32}},
+        {"1", V{1}},           {"", std::nullopt},    {"  + , ", std::nullopt},
+        {"2+0", std::nullopt}, {"33", std::nullopt},  {"2.5", std::nullopt},
+        {"2+a", std::nullopt}, {"-3", std::nullopt},  {"99999999999", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(parseGrouping(c.text), c.expected) << '"' << c.text << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(parseGrouping(c.text), c.expected) << '"' << c.text << '"';
 }
 
-TEST(Meter, GroupingTextCountsMissingGroupsAsGroupZero) {
+TEST(Meter, GroupingTextCountsMissingGroupsAsGroupZero)
+{
     Rhythm r;
     Beat a, b, c;
     b.units = 2;
@@ -129,4 +136,4 @@ TEST(Meter, GroupingTextCountsMissingGroupsAsGroupZero) {
     EXPECT_EQ(clickMode(r), "group");
 }
 
-}  // namespace
+} // namespace

@@ -8,7 +8,8 @@
 #include "rhythm/planner.h"
 #include "rhythm/song.h"
 
-inline Section makeSection(const Rhythm& rhythm, double bpm, int bars, std::optional<double> bpmEnd = std::nullopt) {
+inline Section makeSection(const Rhythm& rhythm, double bpm, int bars, std::optional<double> bpmEnd = std::nullopt)
+{
     Section section;
     section.id = newId();
     section.name = rhythm.name;
@@ -19,7 +20,8 @@ inline Section makeSection(const Rhythm& rhythm, double bpm, int bars, std::opti
     return section;
 }
 
-inline Song makeSong(std::vector<Section> sections, int countInBars = 0) {
+inline Song makeSong(std::vector<Section> sections, int countInBars = 0)
+{
     Song song;
     song.id = newId();
     song.name = "Test";
@@ -29,19 +31,23 @@ inline Song makeSong(std::vector<Section> sections, int countInBars = 0) {
 }
 
 // Up to `limit` events, fewer when the song ends.
-inline std::vector<PlayEvent> take(Planner& planner, std::size_t limit) {
+inline std::vector<PlayEvent> take(Planner& planner, std::size_t limit)
+{
     std::vector<PlayEvent> events;
     while (events.size() < limit) {
         auto event = planner.next();
-        if (!event) break;
+        if (!event)
+            break;
         events.push_back(*event);
     }
     return events;
 }
 
-inline std::vector<PlayEvent> only(const std::vector<PlayEvent>& events, EventKind kind) {
+inline std::vector<PlayEvent> only(const std::vector<PlayEvent>& events, EventKind kind)
+{
     std::vector<PlayEvent> out;
     for (const PlayEvent& e : events)
-        if (e.kind == kind) out.push_back(e);
+        if (e.kind == kind)
+            out.push_back(e);
     return out;
 }

@@ -9,18 +9,23 @@ namespace {
 
 constexpr double kStart = 100.0;
 
-std::vector<int> accentsOf(const std::vector<PlayEvent>& events) {
+std::vector<int> accentsOf(const std::vector<PlayEvent>& events)
+{
     std::vector<int> out;
-    for (const PlayEvent& e : events) out.push_back(e.accent);
+    for (const PlayEvent& e : events)
+        out.push_back(e.accent);
     return out;
 }
 
-void expectTimes(const std::vector<PlayEvent>& events, const std::vector<double>& expected) {
+void expectTimes(const std::vector<PlayEvent>& events, const std::vector<double>& expected)
+{
     ASSERT_EQ(events.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(events[i].time - kStart, expected[i], 1e-9) << i;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(events[i].time - kStart, expected[i], 1e-9) << i;
 }
 
-TEST(Planner, CountInBarThenTheFirstBeat) {
+TEST(Planner, CountInBarThenTheFirstBeat)
+{
     Planner planner(makeSong({makeSection(buildMeter(4, 4), 120, 2)}, 1), kStart);
     const auto events = take(planner, 5);
     const auto counts = std::vector<PlayEvent>(events.begin(), events.begin() + 4);
@@ -40,34 +45,42 @@ TEST(Planner, CountInBarThenTheFirstBeat) {
     EXPECT_NEAR(events[4].time, kStart + 2, 1e-12);
 }
 
-TEST(Planner, RampChangesTempoAtBeatBoundariesAndTheCountInDoesNotRamp) {
+TEST(Planner, RampChangesTempoAtBeatBoundariesAndTheCountInDoesNotRamp)
+{
     Planner planner(makeSong({makeSection(buildMeter(3, 4), 90, 2, 60.0)}, 1), kStart);
     const auto events = take(planner, 1000);
     std::vector<double> counts, beats;
-    for (const PlayEvent& e : events) (e.kind == EventKind::Count ? counts : beats).push_back(e.bpm);
+    for (const PlayEvent& e : events)
+        (e.kind == EventKind::Count ? counts : beats).push_back(e.bpm);
     EXPECT_EQ(counts, (std::vector<double>{90, 90, 90}));
     ASSERT_EQ(beats.size(), 6u);
     const std::vector<double> expected = {90, 85, 80, 75, 70, 65};
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(beats[i], expected[i], 1e-9);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(beats[i], expected[i], 1e-9);
     // Each beat lasts 60 / its tempo.
     EXPECT_NEAR(events[4].time - events[3].time, 60.0 / 90, 1e-9);
-    EXPECT_NEAR(planner.time() - events[3].time, 60.0 / 90 + 60.0 / 85 + 60.0 / 80 + 60.0 / 75 + 60.0 / 70 + 60.0 / 65, 1e-9);
+    EXPECT_NEAR(planner.time() - events[3].time, 60.0 / 90 + 60.0 / 85 + 60.0 / 80 + 60.0 / 75 + 60.0 / 70 + 60.0 / 65,
+                1e-9);
 }
 
-TEST(Planner, StartingAtALaterSectionCountsInWithItsRhythmAndTempo) {
+TEST(Planner, StartingAtALaterSectionCountsInWithItsRhythmAndTempo)
+{
     Song song = makeSong({makeSection(buildMeter(4, 4), 100, 1), makeSection(buildMeter(3, 4), 150, 2)}, 1);
     Planner planner(song, kStart, 7, 1);
     const auto events = take(planner, 1000);
     const auto counts = only(events, EventKind::Count);
     ASSERT_EQ(counts.size(), 3u);
-    for (const PlayEvent& e : counts) EXPECT_EQ(e.bpm, 150);
+    for (const PlayEvent& e : counts)
+        EXPECT_EQ(e.bpm, 150);
     const auto beats = only(events, EventKind::Beat);
     ASSERT_EQ(beats.size(), 6u);
-    for (const PlayEvent& e : beats) EXPECT_EQ(e.section, 1);
+    for (const PlayEvent& e : beats)
+        EXPECT_EQ(e.section, 1);
     EXPECT_TRUE(planner.done());
 }
 
-TEST(Planner, PolyrhythmOfThreeOverFourFour) {
+TEST(Planner, PolyrhythmOfThreeOverFourFour)
+{
     Rhythm r = buildMeter(4, 4);
     r.poly = Polyrhythm{"poly", true, 3, 0.7};
     Planner planner(makeSong({makeSection(r, 60, 1)}), kStart);
@@ -83,17 +96,19 @@ TEST(Planner, PolyrhythmOfThreeOverFourFour) {
     EXPECT_EQ(events[1].kind, EventKind::Poly);
 }
 
-TEST(Planner, PolyrhythmOfTwoOverSevenEightByGroups) {
+TEST(Planner, PolyrhythmOfTwoOverSevenEightByGroups)
+{
     Rhythm r = buildMeter(7, 8, std::vector<int>{2, 2, 3}, "group");
     r.poly = Polyrhythm{"poly", true, 2, 0.7};
     Planner planner(makeSong({makeSection(r, 120, 2)}), kStart);
     const auto poly = only(take(planner, 1000), EventKind::Poly);
     expectTimes(poly, {0, 1.75, 3.5, 5.25});
     EXPECT_EQ(poly[1].beat, 1);
-    EXPECT_EQ(poly[2].sub, 0);   // restarts with the bar
+    EXPECT_EQ(poly[2].sub, 0); // restarts with the bar
 }
 
-Rhythm oneBeat(int subs, std::vector<std::string> bols, const std::string& voice = "tabla") {
+Rhythm oneBeat(int subs, std::vector<std::string> bols, const std::string& voice = "tabla")
+{
     Rhythm r = buildMeter(1, 4);
     r.beats[0].subs = subs;
     r.beats[0].bols = bols;
@@ -101,7 +116,8 @@ Rhythm oneBeat(int subs, std::vector<std::string> bols, const std::string& voice
     return r;
 }
 
-TEST(Planner, BeatSyllablesRideOnSubdivisionsOrGetTheirOwnEvents) {
+TEST(Planner, BeatSyllablesRideOnSubdivisionsOrGetTheirOwnEvents)
+{
     {
         Planner planner(makeSong({makeSection(oneBeat(1, {"Dha", "Ge"}), 60, 1)}), kStart);
         const auto events = take(planner, 100);
@@ -130,14 +146,15 @@ TEST(Planner, BeatSyllablesRideOnSubdivisionsOrGetTheirOwnEvents) {
         ASSERT_EQ(events.size(), 4u);
         EXPECT_EQ(events[0].bol, "Ta");
         EXPECT_EQ(events[1].kind, EventKind::Sub);
-        EXPECT_EQ(events[2].kind, EventKind::Bol);   // between subdivisions 1 and 2
+        EXPECT_EQ(events[2].kind, EventKind::Bol); // between subdivisions 1 and 2
         EXPECT_EQ(events[2].bol, "Ka");
         EXPECT_NEAR(events[2].time - kStart, 0.5, 1e-12);
         EXPECT_EQ(events[3].kind, EventKind::Sub);
     }
 }
 
-TEST(Planner, AClickVoiceNeverCarriesSyllables) {
+TEST(Planner, AClickVoiceNeverCarriesSyllables)
+{
     Planner planner(makeSong({makeSection(oneBeat(3, {"Ta", "Ka", "Dhi", "Mi"}, "click"), 60, 2)}), kStart);
     const auto events = take(planner, 100);
     EXPECT_EQ(events.size(), 6u);
@@ -147,13 +164,15 @@ TEST(Planner, AClickVoiceNeverCarriesSyllables) {
     }
 }
 
-TEST(Planner, SwingDelaysTheOffBeatSubdivision) {
+TEST(Planner, SwingDelaysTheOffBeatSubdivision)
+{
     const Rhythm r = applySubdivision(buildMeter(2, 4), *findSubdivision("8s"));
     Planner planner(makeSong({makeSection(r, 60, 1)}), kStart);
     expectTimes(take(planner, 100), {0, 0.665, 1, 1.665});
 }
 
-TEST(Planner, BolLayerFlowsAcrossBarsAndRestartsWithTheSection) {
+TEST(Planner, BolLayerFlowsAcrossBarsAndRestartsWithTheSection)
+{
     Rhythm r = buildMeter(4, 4);
     r.bolLayer = BolLayer{"bols", true, {"Dha", "Dhin", "-", "Na"}, 1.5, 0.9};
     Planner planner(makeSong({makeSection(r, 60, 2), makeSection(r, 60, 1)}), kStart);
@@ -170,17 +189,21 @@ TEST(Planner, BolLayerFlowsAcrossBarsAndRestartsWithTheSection) {
     EXPECT_EQ(next, (std::vector<std::int64_t>{0, 1, 3, 4, 5}));
 }
 
-std::vector<double> tempoPerBar(Planner& planner, int bars) {
+std::vector<double> tempoPerBar(Planner& planner, int bars)
+{
     std::vector<double> tempi;
     while (static_cast<int>(tempi.size()) < bars) {
         auto e = planner.next();
-        if (!e) break;
-        if (e->kind == EventKind::Beat && e->beat == 0) tempi.push_back(e->bpm);
+        if (!e)
+            break;
+        if (e->kind == EventKind::Beat && e->beat == 0)
+            tempi.push_back(e->bpm);
     }
     return tempi;
 }
 
-TEST(Planner, TempoTrainerStepsUpToItsCeiling) {
+TEST(Planner, TempoTrainerStepsUpToItsCeiling)
+{
     struct Case {
         double step, ceiling;
         std::vector<double> expected;
@@ -188,7 +211,7 @@ TEST(Planner, TempoTrainerStepsUpToItsCeiling) {
     const std::vector<Case> cases = {
         {4, 110, {100, 100, 104, 104, 108, 108, 110, 110, 110, 110}},
         {4, 90, {100, 100, 100, 100, 100, 100, 100, 100, 100, 100}},
-        {-20, 200, {100, 100, 80, 80, 60, 60, 40, 40, 20, 20, 10, 10, 10, 10}},   // the floor: 10
+        {-20, 200, {100, 100, 80, 80, 60, 60, 40, 40, 20, 20, 10, 10, 10, 10}}, // the floor: 10
     };
     for (const Case& c : cases) {
         Song song = liveSong(buildMeter(4, 4), 100);
@@ -198,16 +221,19 @@ TEST(Planner, TempoTrainerStepsUpToItsCeiling) {
     }
 }
 
-TEST(Planner, TrainerKeepsCountingAcrossSectionsAndActsOnTheRamp) {
+TEST(Planner, TrainerKeepsCountingAcrossSectionsAndActsOnTheRamp)
+{
     Song song = makeSong({makeSection(buildMeter(2, 4), 100, 2), makeSection(buildMeter(2, 4), 100, 2, 120.0)});
     song.automation.trainer = TempoTrainer{true, 10, 1, 600};
     Planner planner(song, kStart);
     std::vector<double> beats;
-    for (const PlayEvent& e : only(take(planner, 1000), EventKind::Beat)) beats.push_back(e.bpm);
+    for (const PlayEvent& e : only(take(planner, 1000), EventKind::Beat))
+        beats.push_back(e.bpm);
     EXPECT_EQ(beats, (std::vector<double>{100, 100, 110, 110, 120, 125, 140, 145}));
 }
 
-TEST(Planner, GapTrainerSilencesEveryFourthBarAfterTheCountIn) {
+TEST(Planner, GapTrainerSilencesEveryFourthBarAfterTheCountIn)
+{
     Song song = makeSong({makeSection(buildMeter(2, 4), 120, 0)}, 1);
     song.automation.gap = GapTrainer{true, 3, 1};
     Planner planner(song, kStart);
@@ -215,7 +241,7 @@ TEST(Planner, GapTrainerSilencesEveryFourthBarAfterTheCountIn) {
     std::vector<int> barOf;
     for (const PlayEvent& e : take(planner, 18)) {
         if (e.beat != 0) {
-            EXPECT_EQ(e.muted, mutedBars.back());   // the whole bar alike
+            EXPECT_EQ(e.muted, mutedBars.back()); // the whole bar alike
             continue;
         }
         mutedBars.push_back(e.muted);
@@ -225,7 +251,8 @@ TEST(Planner, GapTrainerSilencesEveryFourthBarAfterTheCountIn) {
     EXPECT_EQ(mutedBars, (std::vector<bool>{false, false, false, false, true, false, false, false, true}));
 }
 
-TEST(Planner, RandomSilentBeatsSpareTheOneAndTheCountInAndRepeatWithTheSeed) {
+TEST(Planner, RandomSilentBeatsSpareTheOneAndTheCountInAndRepeatWithTheSeed)
+{
     Song song = makeSong({makeSection(applySubdivision(buildMeter(4, 4), *findSubdivision("16")), 120, 0)}, 2);
     song.automation.randomMute = RandomMute{true, 50};
     auto silenced = [&](std::int64_t seed) {
@@ -235,7 +262,8 @@ TEST(Planner, RandomSilentBeatsSpareTheOneAndTheCountInAndRepeatWithTheSeed) {
             if (e.kind == EventKind::Count || (e.kind == EventKind::Beat && e.beat == 0)) {
                 EXPECT_FALSE(e.muted);
             }
-            if (e.kind == EventKind::Beat && e.muted) beats.emplace_back(e.songBar, e.beat);
+            if (e.kind == EventKind::Beat && e.muted)
+                beats.emplace_back(e.songBar, e.beat);
         }
         return beats;
     };
@@ -247,14 +275,16 @@ TEST(Planner, RandomSilentBeatsSpareTheOneAndTheCountInAndRepeatWithTheSeed) {
     Planner planner(song, kStart, 12345);
     bool beatMuted = false;
     for (const PlayEvent& e : take(planner, 500)) {
-        if (e.kind == EventKind::Beat) beatMuted = e.muted;
+        if (e.kind == EventKind::Beat)
+            beatMuted = e.muted;
         if (e.kind == EventKind::Sub) {
             EXPECT_EQ(e.muted, beatMuted);
         }
     }
 }
 
-TEST(Planner, JumpOutsideTheSongChangesNothing) {
+TEST(Planner, JumpOutsideTheSongChangesNothing)
+{
     Song song = makeSong({makeSection(buildMeter(4, 4), 120, 2), makeSection(buildMeter(3, 4), 120, 2)});
     Planner a(song, kStart), b(song, kStart);
     take(a, 3);
@@ -269,12 +299,13 @@ TEST(Planner, JumpOutsideTheSongChangesNothing) {
     }
 }
 
-TEST(Planner, JumpDropsTheQueueAndContinuesWhereTheLastBeatEnds) {
+TEST(Planner, JumpDropsTheQueueAndContinuesWhereTheLastBeatEnds)
+{
     Rhythm r = applySubdivision(buildMeter(4, 4), *findSubdivision("16"));
     Song song = makeSong({makeSection(r, 60, 4), makeSection(buildMeter(3, 4), 60, 1)}, 1);
     song.automation.gap = GapTrainer{true, 1, 1};
     Planner planner(song, kStart);
-    take(planner, 5);   // into the first beat of section 0: three of its subdivisions are queued
+    take(planner, 5); // into the first beat of section 0: three of its subdivisions are queued
     EXPECT_EQ(planner.queued(), 3u);
     planner.jumpTo(1);
     EXPECT_EQ(planner.queued(), 0u);
@@ -282,8 +313,8 @@ TEST(Planner, JumpDropsTheQueueAndContinuesWhereTheLastBeatEnds) {
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].section, 1);
     EXPECT_EQ(events[0].bar, 0);
-    EXPECT_NEAR(events[0].time - kStart, 5, 1e-9);   // after 4 count-in beats and one beat
-    EXPECT_EQ(events[0].songBar, 0);                 // the bar counter runs on
+    EXPECT_NEAR(events[0].time - kStart, 5, 1e-9); // after 4 count-in beats and one beat
+    EXPECT_EQ(events[0].songBar, 0);               // the bar counter runs on
     EXPECT_TRUE(planner.done());
     // A jump revives a finished planner, and the gap trainer keeps counting.
     planner.jumpTo(1);
@@ -293,31 +324,36 @@ TEST(Planner, JumpDropsTheQueueAndContinuesWhereTheLastBeatEnds) {
     EXPECT_TRUE(again[0].muted);
 }
 
-TEST(Planner, JumpDuringTheCountInEndsIt) {
-    Planner planner(makeSong({makeSection(buildMeter(4, 4), 120, 1), makeSection(buildMeter(2, 4), 120, 1)}, 2), kStart);
+TEST(Planner, JumpDuringTheCountInEndsIt)
+{
+    Planner planner(makeSong({makeSection(buildMeter(4, 4), 120, 1), makeSection(buildMeter(2, 4), 120, 1)}, 2),
+                    kStart);
     take(planner, 2);
     planner.jumpTo(1);
     const auto events = take(planner, 100);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].kind, EventKind::Beat);
     EXPECT_EQ(events[0].section, 1);
-    EXPECT_EQ(events[0].songBar, -2);   // the counter is not reset by a jump
+    EXPECT_EQ(events[0].songBar, -2); // the counter is not reset by a jump
 }
 
-TEST(Planner, LoopingGoesBackToSectionZeroNotTheStartSection) {
+TEST(Planner, LoopingGoesBackToSectionZeroNotTheStartSection)
+{
     Song song = makeSong({makeSection(buildMeter(1, 4), 60, 1), makeSection(buildMeter(1, 4), 60, 1),
                           makeSection(buildMeter(1, 4), 60, 1)});
     song.loop = true;
     Planner planner(song, kStart, 7, 1);
     std::vector<int> sections;
-    for (const PlayEvent& e : take(planner, 7)) sections.push_back(e.section);
+    for (const PlayEvent& e : take(planner, 7))
+        sections.push_back(e.section);
     EXPECT_EQ(sections, (std::vector<int>{1, 2, 0, 1, 2, 0, 1}));
     EXPECT_FALSE(planner.done());
 }
 
-TEST(Planner, ReplacingTheSongWithAShorterBarContinuesAtItsFirstBeatWithoutANewBar) {
+TEST(Planner, ReplacingTheSongWithAShorterBarContinuesAtItsFirstBeatWithoutANewBar)
+{
     Planner planner(liveSong(buildMeter(7, 4), 120), kStart);
-    take(planner, 5);   // beats 0..4 of bar 0; beat 5 is next
+    take(planner, 5); // beats 0..4 of bar 0; beat 5 is next
     EXPECT_EQ(planner.beat(), 5);
     Song shorter = liveSong(buildMeter(3, 4), 60);
     planner.setSong(shorter);
@@ -331,19 +367,22 @@ TEST(Planner, ReplacingTheSongWithAShorterBarContinuesAtItsFirstBeatWithoutANewB
     EXPECT_EQ(events[3].songBar, 1);
 }
 
-TEST(Planner, ReplacingTheSongKeepsQueuedEventsAndAppliesFromTheNextBeat) {
+TEST(Planner, ReplacingTheSongKeepsQueuedEventsAndAppliesFromTheNextBeat)
+{
     Planner planner(liveSong(applySubdivision(buildMeter(4, 4), *findSubdivision("16")), 60), kStart);
     take(planner, 1);
     planner.setSong(liveSong(buildMeter(4, 4), 120));
     const auto events = take(planner, 4);
-    expectTimes(events, {0.25, 0.5, 0.75, 1.0});   // three queued subdivisions, then beat 1 at 120
+    expectTimes(events, {0.25, 0.5, 0.75, 1.0}); // three queued subdivisions, then beat 1 at 120
     EXPECT_EQ(events[3].bpm, 120);
     EXPECT_NEAR(take(planner, 1)[0].time - kStart, 1.5, 1e-12);
 }
 
-TEST(Planner, ShorteningTheSongDuringTheCountInStartsAtItsLastSection) {
+TEST(Planner, ShorteningTheSongDuringTheCountInStartsAtItsLastSection)
+{
     Song song = makeSong({makeSection(buildMeter(4, 4), 120, 1), makeSection(buildMeter(4, 4), 120, 1),
-                          makeSection(buildMeter(3, 4), 90, 1)}, 1);
+                          makeSection(buildMeter(3, 4), 90, 1)},
+                         1);
     Planner planner(song, kStart, 7, 2);
     take(planner, 1);
     song.sections.resize(2);
@@ -357,7 +396,8 @@ TEST(Planner, ShorteningTheSongDuringTheCountInStartsAtItsLastSection) {
     EXPECT_EQ(beats[0].section, 1);
 }
 
-TEST(Planner, QueueHoldsOneBeatAtATimeAndPeekMatchesNext) {
+TEST(Planner, QueueHoldsOneBeatAtATimeAndPeekMatchesNext)
+{
     Rhythm r = applySubdivision(buildMeter(4, 4), *findSubdivision("9"));
     r.poly = Polyrhythm{"poly", true, 17, 0.7};
     Planner planner(liveSong(r, 200), kStart);
@@ -376,7 +416,8 @@ TEST(Planner, QueueHoldsOneBeatAtATimeAndPeekMatchesNext) {
     }
 }
 
-TEST(Planner, ASongWithoutSectionsIsDoneAtOnce) {
+TEST(Planner, ASongWithoutSectionsIsDoneAtOnce)
+{
     Planner planner(makeSong({}, 2), kStart);
     EXPECT_TRUE(planner.done());
     EXPECT_FALSE(planner.next());
@@ -385,4 +426,4 @@ TEST(Planner, ASongWithoutSectionsIsDoneAtOnce) {
     EXPECT_FALSE(planner.next());
 }
 
-}  // namespace
+} // namespace

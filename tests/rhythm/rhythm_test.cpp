@@ -6,7 +6,8 @@
 
 namespace {
 
-TEST(SubPosition, SwingDelaysOnlyOddSubdivisionsOfEvenCounts) {
+TEST(SubPosition, SwingDelaysOnlyOddSubdivisionsOfEvenCounts)
+{
     struct Case {
         int n, i;
         double s, expected;
@@ -19,23 +20,26 @@ TEST(SubPosition, SwingDelaysOnlyOddSubdivisionsOfEvenCounts) {
         EXPECT_NEAR(subPosition(c.n, c.i, c.s), c.expected, 1e-12) << c.n << " " << c.i << " " << c.s;
 }
 
-TEST(SubAccent, MissingListOrEntryIsSoftAndZeroIsTheBeat) {
+TEST(SubAccent, MissingListOrEntryIsSoftAndZeroIsTheBeat)
+{
     Beat beat;
     beat.accent = 3;
     beat.subs = 4;
-    for (int i = 1; i < 4; ++i) EXPECT_EQ(subAccent(beat, i), 1);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(subAccent(beat, i), 1);
     EXPECT_EQ(subAccent(beat, 0), 3);
-    beat.subAccents = std::vector<int>{0, 2};   // entry 0 is never consulted
+    beat.subAccents = std::vector<int>{0, 2}; // entry 0 is never consulted
     EXPECT_EQ(subAccent(beat, 0), 3);
     EXPECT_EQ(subAccent(beat, 1), 2);
     EXPECT_EQ(subAccent(beat, 2), 1);
 }
 
-TEST(Subdivisions, TableHasTheSixteenRowsInPickerOrder) {
+TEST(Subdivisions, TableHasTheSixteenRowsInPickerOrder)
+{
     const auto& rows = subdivisions();
     ASSERT_EQ(rows.size(), 16u);
-    const std::vector<std::string> ids = {"q", "8", "8s", "3", "3s", "16", "gal", "rgal",
-                                          "dot", "e", "off16", "5", "6", "7", "8th32", "9"};
+    const std::vector<std::string> ids = {"q",   "8", "8s",    "3", "3s", "16", "gal",   "rgal",
+                                          "dot", "e", "off16", "5", "6",  "7",  "8th32", "9"};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].id, ids[i]);
         EXPECT_EQ(static_cast<int>(rows[i].pattern.size()), rows[i].subs) << rows[i].id;
@@ -45,16 +49,18 @@ TEST(Subdivisions, TableHasTheSixteenRowsInPickerOrder) {
     EXPECT_EQ(findSubdivision("nope"), nullptr);
 }
 
-TEST(Subdivisions, OffBeatSixteenthsKeepTheBeatsOwnAccent) {
+TEST(Subdivisions, OffBeatSixteenthsKeepTheBeatsOwnAccent)
+{
     Rhythm r = buildMeter(4, 4);
     const Rhythm applied = applySubdivision(r, *findSubdivision("off16"));
     EXPECT_EQ(applied.beats[0].subs, 4);
     EXPECT_EQ(applied.beats[0].subAccents, (std::vector<int>{3, 1, 1, 1}));
     EXPECT_EQ(applied.beats[1].subAccents, (std::vector<int>{2, 1, 1, 1}));
-    EXPECT_EQ(r.beats[0].subs, 1);   // the original is untouched
+    EXPECT_EQ(r.beats[0].subs, 1); // the original is untouched
 }
 
-TEST(Subdivisions, GroupBeatsStayButSwingFollowsTheRow) {
+TEST(Subdivisions, GroupBeatsStayButSwingFollowsTheRow)
+{
     Rhythm r = buildMeter(7, 8, std::vector<int>{2, 2, 3}, "group");
     r.swing = 0.4;
     const Rhythm swung = applySubdivision(r, *findSubdivision("8s"));
@@ -68,4 +74,4 @@ TEST(Subdivisions, GroupBeatsStayButSwingFollowsTheRow) {
     EXPECT_EQ(eighths.name, r.name);
 }
 
-}  // namespace
+} // namespace

@@ -8,18 +8,21 @@
 
 namespace {
 
-TEST(Song, NewIdsAreEightBase36Characters) {
+TEST(Song, NewIdsAreEightBase36Characters)
+{
     std::set<std::string> seen;
     for (int i = 0; i < 200; ++i) {
         const std::string id = newId();
         ASSERT_EQ(id.size(), 8u);
-        for (char c : id) EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')) << id;
+        for (char c : id)
+            EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')) << id;
         seen.insert(id);
     }
     EXPECT_EQ(seen.size(), 200u);
 }
 
-TEST(Song, DefaultAutomationIsAllOffWithThePanelDefaults) {
+TEST(Song, DefaultAutomationIsAllOffWithThePanelDefaults)
+{
     const Automation a = defaultAutomation();
     EXPECT_FALSE(a.trainer.on);
     EXPECT_EQ(a.trainer.stepBpm, 4);
@@ -32,7 +35,8 @@ TEST(Song, DefaultAutomationIsAllOffWithThePanelDefaults) {
     EXPECT_EQ(a.randomMute.percent, 20);
 }
 
-TEST(Song, RampBpm) {
+TEST(Song, RampBpm)
+{
     const Rhythm r = buildMeter(3, 4);
     struct Case {
         Section section;
@@ -40,19 +44,19 @@ TEST(Song, RampBpm) {
         double f, expected;
     };
     const std::vector<Case> cases = {
-        {makeSection(r, 90, 2, 60.0), 0, 0, 90},
-        {makeSection(r, 90, 2, 60.0), 0, 1.0 / 3, 85},
-        {makeSection(r, 90, 2, 60.0), 1, 2.0 / 3, 65},
-        {makeSection(r, 90, 2, 60.0), 2, 0, 60},
+        {makeSection(r, 90, 2, 60.0), 0, 0, 90},       {makeSection(r, 90, 2, 60.0), 0, 1.0 / 3, 85},
+        {makeSection(r, 90, 2, 60.0), 1, 2.0 / 3, 65}, {makeSection(r, 90, 2, 60.0), 2, 0, 60},
         {makeSection(r, 90, 2, 60.0), 5, 0, 60},   // never past bpmEnd
-        {makeSection(r, 90, 1, 60.0), 0, 0.5, 90},  // one bar: no ramp
-        {makeSection(r, 90, 0, 60.0), 7, 0.5, 90},  // open-ended: no ramp
-        {makeSection(r, 90, 8), 3, 0.5, 90},        // no bpmEnd
+        {makeSection(r, 90, 1, 60.0), 0, 0.5, 90}, // one bar: no ramp
+        {makeSection(r, 90, 0, 60.0), 7, 0.5, 90}, // open-ended: no ramp
+        {makeSection(r, 90, 8), 3, 0.5, 90},       // no bpmEnd
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(rampBpm(c.section, c.b, c.f), c.expected);
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(rampBpm(c.section, c.b, c.f), c.expected);
 }
 
-TEST(Song, DurationTakesTheTempoAtTheMiddleOfEachBar) {
+TEST(Song, DurationTakesTheTempoAtTheMiddleOfEachBar)
+{
     const Rhythm r = buildMeter(4, 4);
     EXPECT_DOUBLE_EQ(songDuration(makeSong({makeSection(r, 120, 4)})), 8);
     // 120 -> 60 over 2 bars: tempi 105 and 75 at the bar middles.
@@ -62,7 +66,8 @@ TEST(Song, DurationTakesTheTempoAtTheMiddleOfEachBar) {
     EXPECT_TRUE(std::isinf(open) && open > 0);
 }
 
-TEST(Song, LiveSongWrapsOneRhythmOpenEnded) {
+TEST(Song, LiveSongWrapsOneRhythmOpenEnded)
+{
     Automation automation;
     automation.gap.on = true;
     const Song live = liveSong(buildMeter(7, 8), 132, automation, 2);
@@ -82,7 +87,8 @@ TEST(Song, LiveSongWrapsOneRhythmOpenEnded) {
     EXPECT_FALSE(tala.automation.gap.on);
 }
 
-TEST(SeededRandom, XorshiftFromTheSeed) {
+TEST(SeededRandom, XorshiftFromTheSeed)
+{
     SeededRandom one = seededRandom(1);
     const double first = one();
     EXPECT_EQ(one.state(), 270369u);
@@ -102,4 +108,4 @@ TEST(SeededRandom, XorshiftFromTheSeed) {
     EXPECT_EQ(big(), seven());
 }
 
-}  // namespace
+} // namespace

@@ -7,8 +7,14 @@
 
 namespace {
 
-const SuladiTala& tala(const std::string& id) { return *findRow(suladiTalas(), id); }
-const ChapuTala& chapu(const std::string& id) { return *findRow(chapuTalas(), id); }
+const SuladiTala& tala(const std::string& id)
+{
+    return *findRow(suladiTalas(), id);
+}
+const ChapuTala& chapu(const std::string& id)
+{
+    return *findRow(chapuTalas(), id);
+}
 
 struct CycleCase {
     std::string tala;
@@ -20,23 +26,21 @@ struct CycleCase {
     std::string groups;
 };
 
-TEST(SuladiTala, LaysOutAccentsSignsKriyasAndGroupsOfEveryAkshara) {
+TEST(SuladiTala, LaysOutAccentsSignsKriyasAndGroupsOfEveryAkshara)
+{
     const CycleCase cases[] = {
-        {"triputa", "chatusra", 1, "3 1 1 1 2 1 2 1", "I4 - - - O - O -",
-         "clap f1 f2 f3 clap wave clap wave", "0 0 0 0 1 1 2 2"},
-        {"triputa", "chatusra", 2, "3 1 1 1 1 1 1 1 2 1 1 1 2 1 1 1",
-         "I4 - - - - - - - O - - - O - - -",
-         "clap - f1 - f2 - f3 - clap - wave - clap - wave -",
-         "0 0 0 0 0 0 0 0 1 1 1 1 2 2 2 2"},
+        {"triputa", "chatusra", 1, "3 1 1 1 2 1 2 1", "I4 - - - O - O -", "clap f1 f2 f3 clap wave clap wave",
+         "0 0 0 0 1 1 2 2"},
+        {"triputa", "chatusra", 2, "3 1 1 1 1 1 1 1 2 1 1 1 2 1 1 1", "I4 - - - - - - - O - - - O - - -",
+         "clap - f1 - f2 - f3 - clap - wave - clap - wave -", "0 0 0 0 0 0 0 0 1 1 1 1 2 2 2 2"},
         // Rūpaka opens with a drutam: the sam is its clap, the laghu enters at accent 2.
-        {"rupaka", "chatusra", 1, "3 1 2 1 1 1", "O - I4 - - -", "clap wave clap f1 f2 f3",
-         "0 0 1 1 1 1"},
+        {"rupaka", "chatusra", 1, "3 1 2 1 1 1", "O - I4 - - -", "clap wave clap f1 f2 f3", "0 0 1 1 1 1"},
         // The anudrutam is a single clapped akṣara.
-        {"jhampa", "misra", 1, "3 1 1 1 1 1 1 2 2 1", "I7 - - - - - - U O -",
-         "clap f1 f2 f3 f4 f5 f6 clap clap wave", "0 0 0 0 0 0 0 1 2 2"},
+        {"jhampa", "misra", 1, "3 1 1 1 1 1 1 2 2 1", "I7 - - - - - - U O -", "clap f1 f2 f3 f4 f5 f6 clap clap wave",
+         "0 0 0 0 0 0 0 1 2 2"},
         // A Saṅkīrṇa laghu counts all eight fingers and no further.
-        {"eka", "sankeerna", 1, "3 1 1 1 1 1 1 1 1", "I9 - - - - - - - -",
-         "clap f1 f2 f3 f4 f5 f6 f7 f8", "0 0 0 0 0 0 0 0 0"},
+        {"eka", "sankeerna", 1, "3 1 1 1 1 1 1 1 1", "I9 - - - - - - - -", "clap f1 f2 f3 f4 f5 f6 f7 f8",
+         "0 0 0 0 0 0 0 0 0"},
     };
     for (const CycleCase& c : cases) {
         SCOPED_TRACE(c.tala + " " + c.jati + " kalai " + std::to_string(c.kalai));
@@ -48,14 +52,16 @@ TEST(SuladiTala, LaysOutAccentsSignsKriyasAndGroupsOfEveryAkshara) {
     }
 }
 
-TEST(AngaBeats, FingerCountsStopAtTheEighthFinger) {
+TEST(AngaBeats, FingerCountsStopAtTheEighthFinger)
+{
     Rhythm longLaghu;
     longLaghu.beats = buildAngaBeats({{Anga::Laghu, 11}, {Anga::Drutam, 2}}, {});
     EXPECT_EQ(kriyas(longLaghu), "clap f1 f2 f3 f4 f5 f6 f7 f8 f8 f8 clap wave");
     EXPECT_EQ(signs(longLaghu), "I11 - - - - - - - - - - O -");
 }
 
-TEST(SuladiTala, IsNamedAndIdentifiedByTalaAndJati) {
+TEST(SuladiTala, IsNamedAndIdentifiedByTalaAndJati)
+{
     const Rhythm adi = buildSuladiTala(tala("triputa"), "chatusra", {});
     EXPECT_EQ(adi.name, "Ādi tāḷam");
     EXPECT_EQ(adi.taalId, "c:triputa:chatusra");
@@ -74,7 +80,8 @@ TEST(SuladiTala, IsNamedAndIdentifiedByTalaAndJati) {
     EXPECT_EQ(buildSuladiTala(tala("matya"), "khanda", {}).name, "Khaṇḍa jāti Maṭhya tāḷam");
 }
 
-TEST(SuladiTala, SecondKalaiCountIsSoftAndUnmarkedButKeepsTheSyllables) {
+TEST(SuladiTala, SecondKalaiCountIsSoftAndUnmarkedButKeepsTheSyllables)
+{
     const Rhythm adi = buildSuladiTala(tala("triputa"), "chatusra", {4, 2, true});
     ASSERT_EQ(adi.num, 16);
     ASSERT_EQ(adi.beats.size(), 16u);
@@ -88,10 +95,12 @@ TEST(SuladiTala, SecondKalaiCountIsSoftAndUnmarkedButKeepsTheSyllables) {
     EXPECT_EQ(second.group, first.group);
 }
 
-TEST(SuladiTala, SolkattuSpeaksTheNadaiOnEverySubdivision) {
+TEST(SuladiTala, SolkattuSpeaksTheNadaiOnEverySubdivision)
+{
     const Rhythm off = buildSuladiTala(tala("triputa"), "chatusra", {7, 1, false});
     EXPECT_EQ(off.voice, "click");
-    for (const Beat& beat : off.beats) EXPECT_FALSE(beat.bols);
+    for (const Beat& beat : off.beats)
+        EXPECT_FALSE(beat.bols);
 
     const Rhythm on = buildSuladiTala(tala("triputa"), "chatusra", {7, 1, true});
     EXPECT_EQ(on.voice, "mridangam");
@@ -107,7 +116,8 @@ TEST(SuladiTala, SolkattuSpeaksTheNadaiOnEverySubdivision) {
     EXPECT_EQ(on.beats[4].subAccents, (std::vector<int>{2, 1, 1, 1, 1, 1, 1}));
 }
 
-TEST(SuladiTala, UnknownChoicesFallBackQuietly) {
+TEST(SuladiTala, UnknownChoicesFallBackQuietly)
+{
     EXPECT_EQ(jatiCount("sankeerna"), 9);
     EXPECT_EQ(jatiCount("tisra"), 3);
     EXPECT_EQ(jatiCount("nonsense"), 4);
@@ -125,11 +135,12 @@ TEST(SuladiTala, UnknownChoicesFallBackQuietly) {
     EXPECT_EQ(buildSuladiTala(tala("triputa"), "chatusra", {-3, 1, false}).beats[0].subs, 4);
 }
 
-TEST(ListSuladiTalas, GivesEveryTalaInEveryJatiWithItsAksharas) {
+TEST(ListSuladiTalas, GivesEveryTalaInEveryJatiWithItsAksharas)
+{
     const std::vector<SuladiCombination> all = listSuladiTalas();
     ASSERT_EQ(all.size(), 35u);
     const int aksharas[7][5] = {
-        {11, 14, 17, 23, 29}, {8, 10, 12, 16, 20}, {5, 6, 7, 9, 11}, {6, 7, 8, 10, 12},
+        {11, 14, 17, 23, 29}, {8, 10, 12, 16, 20},  {5, 6, 7, 9, 11}, {6, 7, 8, 10, 12},
         {7, 8, 9, 11, 13},    {10, 12, 14, 18, 22}, {3, 4, 5, 7, 9},
     };
     for (std::size_t t = 0; t < 7; ++t) {
@@ -146,7 +157,8 @@ TEST(ListSuladiTalas, GivesEveryTalaInEveryJatiWithItsAksharas) {
     EXPECT_EQ(all.back().jati, "sankeerna");
 }
 
-TEST(ChapuTala, SpeaksEachGroupOrItsOwnSyllables) {
+TEST(ChapuTala, SpeaksEachGroupOrItsOwnSyllables)
+{
     const std::pair<std::string, std::string> cases[] = {
         {"tisra-chapu", "Ta | Ta ka"},
         {"khanda-chapu", "Ta ka | Ta ki ta"},
@@ -160,11 +172,13 @@ TEST(ChapuTala, SpeaksEachGroupOrItsOwnSyllables) {
         const Rhythm r = buildChapuTala(chapu(id), true);
         EXPECT_EQ(spokenSyllables(r), syllables);
         EXPECT_EQ(r.voice, "mridangam");
-        for (const Beat& beat : r.beats) EXPECT_EQ(beat.bols->size(), 1u);
+        for (const Beat& beat : r.beats)
+            EXPECT_EQ(beat.bols->size(), 1u);
     }
 }
 
-TEST(ChapuTala, ClapsTheStartOfEveryGroup) {
+TEST(ChapuTala, ClapsTheStartOfEveryGroup)
+{
     const Rhythm r = buildChapuTala(chapu("misra-chapu"), false);
     EXPECT_EQ(r.name, "Miśra chāpu tāḷam");
     EXPECT_EQ(r.taalId, "c:misra-chapu");

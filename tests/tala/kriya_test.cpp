@@ -4,7 +4,8 @@
 
 namespace {
 
-TEST(KriyaMark, ShowsClapWaveAndFingerCounts) {
+TEST(KriyaMark, ShowsClapWaveAndFingerCounts)
+{
     const auto clap = kriyaMarkText("clap");
     ASSERT_TRUE(clap);
     EXPECT_EQ(clap->glyph, "👏");
@@ -27,7 +28,8 @@ TEST(KriyaMark, ShowsClapWaveAndFingerCounts) {
     }
 }
 
-TEST(KriyaMark, NoMarkForWhatIsNotAKriya) {
+TEST(KriyaMark, NoMarkForWhatIsNotAKriya)
+{
     EXPECT_FALSE(kriyaMarkText(""));
     EXPECT_FALSE(kriyaMarkText("f9"));
     EXPECT_FALSE(kriyaMarkText("f0"));

@@ -137,4 +137,4 @@ TEST(ActivePitchClasses, ThoseNearTheLoudest)
     EXPECT_TRUE(activePitchClasses(Chroma{}).empty());
 }
 
-}  // namespace
+} // namespace

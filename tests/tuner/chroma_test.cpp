@@ -1,8 +1,8 @@
 #include "tuner/chroma.h"
 
+#include "tuner/analyser_decibels.h"
 #include "tuner/chords.h"
 #include "tuner/pitch.h"
-#include "tuner/analyser_decibels.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,9 @@ TEST(ChromaFromDrawnSpectrum, ThresholdsAndWeights)
     };
     const double fortyDown = 1e-4 / (1 + 1e-4);
     const Case cases[] = {
-        {"a peak exactly 40 dB down counts", drawnSpectrum({{88, -10}, {66, -50}}), {{A, 1 - fortyDown}, {E, fortyDown}}},
+        {"a peak exactly 40 dB down counts",
+         drawnSpectrum({{88, -10}, {66, -50}}),
+         {{A, 1 - fortyDown}, {E, fortyDown}}},
         {"a peak further down does not", drawnSpectrum({{88, -10}, {66, -50.5}}), {{A, 1}}},
         {"1000 Hz counts 0.6", drawnSpectrum({{88, -20}, {200, -20}}), {{A, 0.625}, {B, 0.375}}},
         {"995 Hz counts fully", drawnSpectrum({{88, -20}, {199, -20}}), {{A, 0.5}, {B, 0.5}}},
@@ -104,7 +106,7 @@ TEST(ChromaFromDrawnSpectrum, ThresholdsAndWeights)
 
 TEST(ChromaFromDrawnSpectrum, BothBinsOfAFlatTopCount)
 {
-    std::vector<float> spectrum = drawnSpectrum({{66, -20}});  // E4
+    std::vector<float> spectrum = drawnSpectrum({{66, -20}}); // E4
     // A4 lying between bins 88 and 89 (440 and 445 Hz).
     spectrum[87] = spectrum[90] = -26;
     spectrum[88] = spectrum[89] = -20;
@@ -129,4 +131,4 @@ TEST(ChromaFromDrawnSpectrum, SilenceAndNonsenseGiveNothing)
     expectProfile(chromaFromSpectrum(lone, sampleRate, 8192), {{A, 1}});
 }
 
-}  // namespace
+} // namespace

@@ -25,9 +25,9 @@ TEST(NearestNote, NamesNoteOctaveAndCents)
         int cents;
     };
     const Case cases[] = {
-        {440, 440, 69, "A", 4, 0},     {440, 442, 69, "A", 4, -8},    {261.63, 440, 60, "C", 4, 0},
-        {100, 440, 43, "G", 2, 35},    {27.5, 440, 21, "A", 0, 0},    {311.13, 440, 63, "D♯", 4, 0},
-        {8.1758, 440, 0, "C", -1, 0},  {7.9, 440, -1, "B", -2, 41},
+        {440, 440, 69, "A", 4, 0},    {440, 442, 69, "A", 4, -8},  {261.63, 440, 60, "C", 4, 0},
+        {100, 440, 43, "G", 2, 35},   {27.5, 440, 21, "A", 0, 0},  {311.13, 440, 63, "D♯", 4, 0},
+        {8.1758, 440, 0, "C", -1, 0}, {7.9, 440, -1, "B", -2, 41},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hz);
@@ -93,8 +93,8 @@ TEST(ParseNote, LetterAccidentalAndOctave)
 
 TEST(ParseNote, RejectsAnythingElse)
 {
-    for (const char* text : {"", "H4", "a4", "A", "A#", "A10", "A4 ", " A4", "A##4", "A-", "A--1", "E♭2", "F♯3",
-                             "Bb", "A+4", "Ab4x"}) {
+    for (const char* text :
+         {"", "H4", "a4", "A", "A#", "A10", "A4 ", " A4", "A##4", "A-", "A--1", "E♭2", "F♯3", "Bb", "A+4", "Ab4x"}) {
         EXPECT_FALSE(parseNote(text)) << text;
     }
 }
@@ -109,4 +109,4 @@ TEST(ParseNotes, SplitsAtSingleSpaces)
     EXPECT_FALSE(parseNotes(""));
 }
 
-}  // namespace
+} // namespace

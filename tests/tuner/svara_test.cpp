@@ -18,8 +18,14 @@ TEST(SvaraPosition, NearestSvaraCentsAndRegister)
         int sthayi;
     };
     const Case cases[] = {
-        {261.63, 0, 0, 0},     {130.815, 0, 0, -1}, {196.0, 7, 0, -1}, {250, 11, 21, -1},
-        {523.26, 0, 0, 1},     {293.66, 2, 0, 0},   {1046.52, 0, 0, 2}, {65.4075, 0, 0, -2},
+        {261.63, 0, 0, 0},
+        {130.815, 0, 0, -1},
+        {196.0, 7, 0, -1},
+        {250, 11, 21, -1},
+        {523.26, 0, 0, 1},
+        {293.66, 2, 0, 0},
+        {1046.52, 0, 0, 2},
+        {65.4075, 0, 0, -2},
         // 40 cents below the upper Sa is Sa of the upper register, not Ni at +60.
         {523.26 * std::exp2(-40.0 / 1200), 0, -40, 1},
     };
@@ -55,4 +61,4 @@ TEST(KattaiName, PitchClassOfSaAgainstA440)
     EXPECT_EQ(kattaiName(246.94 * 1.0116), "7 kattai");
 }
 
-}  // namespace
+} // namespace

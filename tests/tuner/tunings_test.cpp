@@ -22,11 +22,12 @@ TEST(Tunings, ListOrderWithChromaticFirst)
     std::vector<std::string> ids;
     for (const Tuning& row : tunings())
         ids.push_back(row.id);
-    EXPECT_EQ(ids, (std::vector<std::string>{
-                       "chromatic", "violin", "viola", "cello", "dbass", "flute-c", "gtr-std", "gtr-dropd",
-                       "gtr-dadgad", "gtr-openg", "gtr-opend", "gtr-halfdown", "gtr-7", "bass4", "bass5",
-                       "mandolin", "banjo", "uke", "uke-bari", "carnatic-violin", "veena", "tanpura-pa",
-                       "tanpura-ma", "tanpura-ni", "mridangam", "tabla", "ghatam"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"chromatic", "violin",       "viola",      "cello",      "dbass",
+                                             "flute-c",   "gtr-std",      "gtr-dropd",  "gtr-dadgad", "gtr-openg",
+                                             "gtr-opend", "gtr-halfdown", "gtr-7",      "bass4",      "bass5",
+                                             "mandolin",  "banjo",        "uke",        "uke-bari",   "carnatic-violin",
+                                             "veena",     "tanpura-pa",   "tanpura-ma", "tanpura-ni", "mridangam",
+                                             "tabla",     "ghatam"}));
     const Tuning& chromatic = tunings().front();
     EXPECT_EQ(chromatic.name, "Any note");
     EXPECT_FALSE(chromatic.notes);
@@ -98,7 +99,7 @@ TEST(TargetFrequencies, AbsoluteTuningsFollowA4AndIgnoreSa)
 TEST(NearestTarget, SmallestDeviationEarlierOnATie)
 {
     const std::vector<double> guitar = targetFrequencies(tuning("gtr-std"), sa);
-    const auto a = nearestTarget(112, guitar);  // between E2 (82.4) and A2 (110)
+    const auto a = nearestTarget(112, guitar); // between E2 (82.4) and A2 (110)
     ASSERT_TRUE(a);
     EXPECT_EQ(a->index, 1);
     EXPECT_NEAR(a->cents, 31.19, 0.01);
@@ -128,4 +129,4 @@ TEST(NearestTarget, TanpuraNamesTheSecondOfItsTwoEqualSaStrings)
     }
 }
 
-}  // namespace
+} // namespace

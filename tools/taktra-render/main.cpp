@@ -23,9 +23,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -71,8 +71,7 @@ std::optional<double> toDouble(const std::string& text)
 }
 
 // Renders one stroke scheduled by `play` at strokeStart.
-Samples renderStroke(const RenderOptions& options,
-                     const std::function<void(AudioContext&, AudioNode&)>& play)
+Samples renderStroke(const RenderOptions& options, const std::function<void(AudioContext&, AudioNode&)>& play)
 {
     OfflineAudioContext ctx(options.sampleRate);
     play(ctx, ctx.destination());
@@ -85,9 +84,8 @@ std::optional<Samples> renderClick(const RenderOptions& options, const Arguments
     const auto accent = args.size() == 2 ? toInt(args[1]) : std::nullopt;
     if (!accent || std::ranges::find(clickSounds, args[0], &ClickSound::id) == clickSounds.end())
         return std::nullopt;
-    return renderStroke(options, [&](AudioContext& ctx, AudioNode& out) {
-        playClick(ctx, out, args[0], strokeStart, *accent, 1.0);
-    });
+    return renderStroke(
+        options, [&](AudioContext& ctx, AudioNode& out) { playClick(ctx, out, args[0], strokeStart, *accent, 1.0); });
 }
 
 // count-in <accent>
@@ -109,8 +107,7 @@ std::optional<Samples> renderBol(const RenderOptions& options, const Arguments& 
     if (args.empty() || args.size() > 2 || !accent)
         return std::nullopt;
     return renderStroke(options, [&](AudioContext& ctx, AudioNode& out) {
-        playBol(ctx, out, args[0], strokeStart, foldToSaOctave(options.sa), defaultMix.drums,
-                *accent);
+        playBol(ctx, out, args[0], strokeStart, foldToSaOctave(options.sa), defaultMix.drums, *accent);
     });
 }
 
@@ -118,8 +115,7 @@ std::optional<Samples> renderBol(const RenderOptions& options, const Arguments& 
 std::optional<Samples> renderTalaBeat(const RenderOptions& options, const Arguments& args)
 {
     const auto level = args.size() == 2 ? toInt(args[1]) : std::nullopt;
-    if (!level
-        || std::ranges::find(talaInstruments, args[0], &TalaInstrument::id) == talaInstruments.end())
+    if (!level || std::ranges::find(talaInstruments, args[0], &TalaInstrument::id) == talaInstruments.end())
         return std::nullopt;
     return renderStroke(options, [&](AudioContext& ctx, AudioNode& out) {
         playTalaBeat(ctx, out, args[0], strokeStart, *level, options.sa, defaultMix.beat);
@@ -131,8 +127,8 @@ std::optional<Samples> renderDrone(const RenderOptions& options, const Arguments
 {
     const double seconds = args.size() >= 2 ? toDouble(args[1]).value_or(0.0) : 0.0;
     const std::string note = args.size() == 3 ? args[2] : "pa";
-    if (seconds <= 0 || args.size() > 3 || (args[0] != droneKind::tanpura && args[0] != droneKind::shruti)
-        || std::ranges::find(droneRatios, note, &DroneRatio::note) == droneRatios.end())
+    if (seconds <= 0 || args.size() > 3 || (args[0] != droneKind::tanpura && args[0] != droneKind::shruti) ||
+        std::ranges::find(droneRatios, note, &DroneRatio::note) == droneRatios.end())
         return std::nullopt;
 
     OfflineAudioContext ctx(options.sampleRate);
@@ -280,7 +276,7 @@ void printUsage()
 template <typename T>
 void put(std::ofstream& file, T value)
 {
-    file.write(reinterpret_cast<const char*>(&value), sizeof value);  // little-endian hosts
+    file.write(reinterpret_cast<const char*>(&value), sizeof value); // little-endian hosts
 }
 
 bool writeWav(const std::string& path, const Samples& samples, const RenderOptions& options)
@@ -293,8 +289,8 @@ bool writeWav(const std::string& path, const Samples& samples, const RenderOptio
     put<std::uint32_t>(file, 36 + dataBytes);
     file.write("WAVEfmt ", 8);
     put<std::uint32_t>(file, 16);
-    put<std::uint16_t>(file, options.floatSamples ? 3 : 1);  // IEEE float or PCM
-    put<std::uint16_t>(file, 1);                              // mono
+    put<std::uint16_t>(file, options.floatSamples ? 3 : 1); // IEEE float or PCM
+    put<std::uint16_t>(file, 1);                            // mono
     put<std::uint32_t>(file, rate);
     put<std::uint32_t>(file, rate * bytesPerSample);
     put<std::uint16_t>(file, bytesPerSample);
@@ -305,8 +301,7 @@ bool writeWav(const std::string& path, const Samples& samples, const RenderOptio
         if (options.floatSamples)
             put<float>(file, sample);
         else
-            put<std::int16_t>(file, static_cast<std::int16_t>(
-                                        std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)));
+            put<std::int16_t>(file, static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)));
     }
     return static_cast<bool>(file);
 }
@@ -317,7 +312,7 @@ int main(int argc, char** argv)
 {
     Arguments args(argv + 1, argv + argc);
     RenderOptions options;
-    options.drone.withTala = false;  // it sounds for the whole render
+    options.drone.withTala = false; // it sounds for the whole render
     while (!args.empty() && args.front().starts_with("--")) {
         const std::string option = args.front();
         args.erase(args.begin());
@@ -328,8 +323,8 @@ int main(int argc, char** argv)
         if (option == "--drone" || option == "--drone-note") {
             const std::string value = args.empty() ? "" : args.front();
             const bool known = option == "--drone"
-                ? value == droneKind::tanpura || value == droneKind::shruti
-                : std::ranges::find(droneRatios, value, &DroneRatio::note) != droneRatios.end();
+                                   ? value == droneKind::tanpura || value == droneKind::shruti
+                                   : std::ranges::find(droneRatios, value, &DroneRatio::note) != droneRatios.end();
             if (!known) {
                 printUsage();
                 return 2;

@@ -23,9 +23,9 @@ struct NowSnapshot;
 // What is playing and for which screen; set by the screen that starts playback.
 struct NowPlaying {
     PlaySource source = PlaySource::Metronome;
-    std::string songId{};     // with a song: the song map started from the Song maps screen
-    std::string setlistId{};  // with a setlist: the setlist being run
-    int index = 0;            // with a setlist: position among the setlist's existing songs
+    std::string songId{};    // with a song: the song map started from the Song maps screen
+    std::string setlistId{}; // with a setlist: the setlist being run
+    int index = 0;           // with a setlist: position among the setlist's existing songs
 };
 
 // Members given are laid over the settings, one level deep; the others stay.
@@ -37,7 +37,7 @@ struct SettingsPatch {
     std::optional<int> countInBars{};
     std::optional<double> a4{};
     std::optional<double> saHz{};
-    std::optional<std::string> tab{};   // a screen's stored text, see screenText
+    std::optional<std::string> tab{}; // a screen's stored text, see screenText
 };
 
 Settings patched(Settings settings, const SettingsPatch& patch);

@@ -9,8 +9,8 @@ std::string screenText(ScreenId id)
 
 std::optional<ScreenId> screenFromText(const std::string& text)
 {
-    const auto entry = std::find_if(screenEntries.begin(), screenEntries.end(),
-                                    [&](const ScreenEntry& e) { return text == e.text; });
+    const auto entry =
+        std::find_if(screenEntries.begin(), screenEntries.end(), [&](const ScreenEntry& e) { return text == e.text; });
     return entry == screenEntries.end() ? std::nullopt : std::optional(entry->id);
 }
 

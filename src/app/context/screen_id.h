@@ -12,8 +12,8 @@ enum class ScreenId { Metronome, Songs, Setlists, Tuner, Tala };
 
 struct ScreenEntry {
     ScreenId id;
-    const char* text;   // the value of the settings' `tab`
-    const char* name;   // the tab's name
+    const char* text; // the value of the settings' `tab`
+    const char* name; // the tab's name
 };
 
 inline constexpr std::array<ScreenEntry, 5> screenEntries{{

@@ -19,7 +19,7 @@ public:
 
 protected:
     // The owner decides what is selected, so a click leaves the state as it is.
-    void nextCheckState() override {}
+    void nextCheckState() override { }
 
 private:
     std::function<void()> onChoose_;

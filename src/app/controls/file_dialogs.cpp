@@ -25,12 +25,15 @@ QString dialogFilter(const std::string& accept)
             patterns << '*' + item;
         } else if (const QMimeType type = mimeTypes.mimeTypeForName(item); type.isValid()) {
             patterns << type.globPatterns();
-            if (description.isEmpty()) description = type.comment();
+            if (description.isEmpty())
+                description = type.comment();
         }
     }
     patterns.removeDuplicates();
-    if (patterns.isEmpty()) return {};
-    if (description.isEmpty()) description = QObject::tr("Files");
+    if (patterns.isEmpty())
+        return {};
+    if (description.isEmpty())
+        description = QObject::tr("Files");
     return description + " (" + patterns.join(' ') + ')';
 }
 
@@ -47,9 +50,11 @@ OpenedFile readTextFile(const std::string& path)
     const QByteArray bytes = file.read(kMaxOpenBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return {{}, QObject::tr("Could not read %1: %2").arg(name, file.errorString()).toStdString()};
-    if (bytes.size() > kMaxOpenBytes) return {{}, QObject::tr("%1 is too large to open.").arg(name).toStdString()};
+    if (bytes.size() > kMaxOpenBytes)
+        return {{}, QObject::tr("%1 is too large to open.").arg(name).toStdString()};
     std::string text = bytes.toStdString();
-    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.erase(0, 3);
     return {std::move(text), {}};
 }
 
@@ -69,13 +74,15 @@ std::optional<std::string> saveFile(const std::string& suggestedName, const std:
 {
     const QString path = QFileDialog::getSaveFileName(parent, QObject::tr("Save file"),
                                                       QString::fromStdString(suggestedName), dialogFilter(mediaType));
-    if (path.isEmpty()) return std::nullopt;
+    if (path.isEmpty())
+        return std::nullopt;
     return writeTextFile(path.toStdString(), text);
 }
 
 std::optional<OpenedFile> openFile(const std::string& accept, QWidget* parent)
 {
     const QString path = QFileDialog::getOpenFileName(parent, QObject::tr("Open file"), {}, dialogFilter(accept));
-    if (path.isEmpty()) return std::nullopt;
+    if (path.isEmpty())
+        return std::nullopt;
     return readTextFile(path.toStdString());
 }

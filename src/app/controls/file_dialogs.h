@@ -13,8 +13,8 @@ std::optional<std::string> saveFile(const std::string& suggestedName, const std:
                                     const std::string& mediaType = "application/json", QWidget* parent = nullptr);
 
 struct OpenedFile {
-    std::string text;    // the whole file, a leading byte-order mark skipped
-    std::string error;   // for the user when the chosen file could not be read
+    std::string text;  // the whole file, a leading byte-order mark skipped
+    std::string error; // for the user when the chosen file could not be read
 };
 
 // Lets the user choose a file matching `accept` (extensions and media types, comma-separated,

@@ -16,9 +16,18 @@ FlowLayout::~FlowLayout()
         delete item;
 }
 
-void FlowLayout::addItem(QLayoutItem* item) { items_.append(item); }
-int FlowLayout::count() const { return static_cast<int>(items_.size()); }
-QLayoutItem* FlowLayout::itemAt(int index) const { return items_.value(index); }
+void FlowLayout::addItem(QLayoutItem* item)
+{
+    items_.append(item);
+}
+int FlowLayout::count() const
+{
+    return static_cast<int>(items_.size());
+}
+QLayoutItem* FlowLayout::itemAt(int index) const
+{
+    return items_.value(index);
+}
 
 QLayoutItem* FlowLayout::takeAt(int index)
 {
@@ -27,9 +36,18 @@ QLayoutItem* FlowLayout::takeAt(int index)
     return items_.takeAt(index);
 }
 
-Qt::Orientations FlowLayout::expandingDirections() const { return {}; }
-bool FlowLayout::hasHeightForWidth() const { return true; }
-int FlowLayout::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
+Qt::Orientations FlowLayout::expandingDirections() const
+{
+    return {};
+}
+bool FlowLayout::hasHeightForWidth() const
+{
+    return true;
+}
+int FlowLayout::heightForWidth(int width) const
+{
+    return arrange(QRect(0, 0, width, 0), false);
+}
 
 QSize FlowLayout::minimumSize() const
 {

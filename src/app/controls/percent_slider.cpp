@@ -32,7 +32,8 @@ PercentSlider::PercentSlider(const QString& label, Range range, std::function<vo
     // Screen readers read the slider's own position: it counts in the units shown, hundredths
     // for a fraction (60 for 60 %), the value itself otherwise (20 for a chance of 20 %).
     scale_ = range_.step < 1 ? 100 : 1;
-    slider_->setRange(static_cast<int>(std::lround(range_.min * scale_)), static_cast<int>(std::lround(range_.max * scale_)));
+    slider_->setRange(static_cast<int>(std::lround(range_.min * scale_)),
+                      static_cast<int>(std::lround(range_.max * scale_)));
     slider_->setSingleStep(std::max(1, static_cast<int>(std::lround(range_.step * scale_))));
     slider_->setPageStep(slider_->singleStep() * 10);
     slider_->setCursor(Qt::PointingHandCursor);

@@ -21,8 +21,8 @@ public:
     using Formatter = std::function<QString(double)>;
 
     // The slider is named by the label.
-    PercentSlider(const QString& label, Range range, std::function<void(double)> onChange,
-                  Formatter formatter = {}, QWidget* parent = nullptr);
+    PercentSlider(const QString& label, Range range, std::function<void(double)> onChange, Formatter formatter = {},
+                  QWidget* parent = nullptr);
 
     void setValue(double value);
     double value() const { return value_; }
@@ -35,7 +35,7 @@ private:
     std::function<void(double)> onChange_;
     Formatter formatter_;
     double value_ = 0;
-    double scale_ = 1;   // slider positions per unit of value
+    double scale_ = 1; // slider positions per unit of value
     QLabel* valueLabel_;
     QSlider* slider_;
 };

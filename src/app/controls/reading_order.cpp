@@ -8,7 +8,7 @@ namespace {
 
 struct Place {
     QWidget* widget;
-    QRect box;   // in the region's coordinates
+    QRect box; // in the region's coordinates
 };
 
 bool takesTab(const QWidget* widget, const QWidget* region)

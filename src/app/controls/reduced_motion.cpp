@@ -23,9 +23,8 @@ void readSetting(QObject* owner, const QString& group, const QString& key, bool 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.portal.Desktop",
-                                                       "/org/freedesktop/portal/desktop",
-                                                       "org.freedesktop.portal.Settings", "Read");
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings", "Read");
     call << group << key;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 2000), owner);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, owner, [watcher, meansReduced] {
@@ -49,4 +48,7 @@ void reducedMotion::watch(QObject* owner)
     });
 }
 
-bool reducedMotion::asked() { return reduced; }
+bool reducedMotion::asked()
+{
+    return reduced;
+}

@@ -3,8 +3,8 @@
 #include "app/controls/choice_button.h"
 #include "app/controls/flow_layout.h"
 
-SegmentedChoice::SegmentedChoice(std::vector<ChoiceOption> options,
-                                 std::function<void(const std::string&)> onChange, Size size, QWidget* parent)
+SegmentedChoice::SegmentedChoice(std::vector<ChoiceOption> options, std::function<void(const std::string&)> onChange,
+                                 Size size, QWidget* parent)
     : QWidget(parent), onChange_(std::move(onChange)), size_(size)
 {
     setObjectName("choiceTray");
@@ -54,12 +54,15 @@ void SegmentedChoice::rebuild()
     }
     buttons_.clear();
     for (const ChoiceOption& option : options_) {
-        auto* button = new ChoiceButton(option.label, [this, value = option.value] {
-            if (onChange_)
-                onChange_(value);
-            // The owner may keep the old value: the buttons show whatever it holds now.
-            showSelection();
-        }, this);
+        auto* button = new ChoiceButton(
+            option.label,
+            [this, value = option.value] {
+                if (onChange_)
+                    onChange_(value);
+                // The owner may keep the old value: the buttons show whatever it holds now.
+                showSelection();
+            },
+            this);
         button->setObjectName(size_ == Size::Small ? "segmentSmall" : "segment");
         button->setAccessibleName(option.label);
         if (!option.tooltip.isEmpty())

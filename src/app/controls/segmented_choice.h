@@ -15,7 +15,7 @@ class ChoiceButton;
 struct ChoiceOption {
     std::string value;
     QString label;
-    QString tooltip;   // none when empty
+    QString tooltip; // none when empty
 
     bool operator==(const ChoiceOption&) const = default;
 };

@@ -43,7 +43,8 @@ protected:
         if (hasFocus()) {
             painter.setPen(QPen(theme::accent, 1.5));
             painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(pill.adjusted(-1.5, -1.5, 1.5, 1.5), pillHeight / 2.0 + 1.5, pillHeight / 2.0 + 1.5);
+            painter.drawRoundedRect(pill.adjusted(-1.5, -1.5, 1.5, 1.5), pillHeight / 2.0 + 1.5,
+                                    pillHeight / 2.0 + 1.5);
         }
         if (!text().isEmpty()) {
             painter.setPen(theme::text);
@@ -53,7 +54,7 @@ protected:
     }
 
     // The owner decides: a click leaves the switch as it is until the owner sets a new state.
-    void nextCheckState() override {}
+    void nextCheckState() override { }
 
 private:
     static constexpr int pillWidth = 36;

@@ -1,8 +1,8 @@
 #include "app/host/desktop_host.h"
 
-#include "app/shell/identity.h"
 #include "app/host/main_window.h"
 #include "app/host/single_instance.h"
+#include "app/shell/identity.h"
 #include "app/shell/shell.h"
 #include "library/store/key_value_store.h"
 
@@ -54,7 +54,7 @@ void setIdentity()
 AudioEngine::ContextFactory chosenOutput(const QStringList& arguments)
 {
     if (!arguments.contains(QStringLiteral("--audio=null")) && qgetenv("TAKTRA_AUDIO") != "null")
-        return {};  // the system's output
+        return {}; // the system's output
     return [] {
         AudioContextOptions options;
         options.useSystemOutput = false;

@@ -9,8 +9,8 @@
 
 #include "app/controls/percent_slider.h"
 #include "app/controls/stepper.h"
-#include "app/controls/toggle_switch.h"
 #include "app/controls/theme.h"
+#include "app/controls/toggle_switch.h"
 #include "rhythm/lay_over.h"
 #include "rhythm/planner.h"
 
@@ -80,8 +80,12 @@ struct AutomationPanel::Controls {
 
 AutomationPanel::AutomationPanel(const Automation& automation, AutomationChanged onChange, int countInBars,
                                  CountInChanged onCountInChange, QWidget* parent)
-    : Card("Practice automation", parent), automation_(automation), countInBars_(countInBars), onChange_(std::move(onChange)),
-      onCountInChange_(std::move(onCountInChange)), controls_(std::make_unique<Controls>())
+    : Card("Practice automation", parent),
+      automation_(automation),
+      countInBars_(countInBars),
+      onChange_(std::move(onChange)),
+      onCountInChange_(std::move(onCountInChange)),
+      controls_(std::make_unique<Controls>())
 {
     Controls& c = *controls_;
     // Each control reports its record whole, with the one member changed.
@@ -92,7 +96,8 @@ AutomationPanel::AutomationPanel(const Automation& automation, AutomationChanged
                 change(changed, value);
                 AutomationPatch patch;
                 patch.*patchMember = changed;
-                if (onChange_) onChange_(patch);
+                if (onChange_)
+                    onChange_(patch);
             };
         };
     };
@@ -101,28 +106,28 @@ AutomationPanel::AutomationPanel(const Automation& automation, AutomationChanged
     auto randomMute = reporter(&Automation::randomMute, &AutomationPatch::randomMute);
     auto bars = [](double value) { return static_cast<int>(std::lround(value)); };
 
-    c.countIn = new Stepper("count-in bars", {0, static_cast<double>(Planner::kMaxCountInBars), 1},
-                            [this, bars](double value) {
-                                if (onCountInChange_) onCountInChange_(bars(value));
-                            },
-                            kFieldWidth, this);
-    c.trainer = new ToggleSwitch("Tempo trainer (speed up)",
-                                 trainer([](TempoTrainer& r, bool on) { r.on = on; }), this);
-    c.stepBpm = new Stepper("bpm step", {-20, 20, 1}, trainer([](TempoTrainer& r, double v) { r.stepBpm = v; }),
-                            kFieldWidth);
+    c.countIn = new Stepper(
+        "count-in bars", {0, static_cast<double>(Planner::kMaxCountInBars), 1},
+        [this, bars](double value) {
+            if (onCountInChange_)
+                onCountInChange_(bars(value));
+        },
+        kFieldWidth, this);
+    c.trainer =
+        new ToggleSwitch("Tempo trainer (speed up)", trainer([](TempoTrainer& r, bool on) { r.on = on; }), this);
+    c.stepBpm =
+        new Stepper("bpm step", {-20, 20, 1}, trainer([](TempoTrainer& r, double v) { r.stepBpm = v; }), kFieldWidth);
     c.everyBars = new Stepper("every bars", {1, 64, 1},
                               trainer([bars](TempoTrainer& r, double v) { r.everyBars = bars(v); }), kFieldWidth);
-    c.maxBpm = new Stepper("max bpm", {20, 600, 5}, trainer([](TempoTrainer& r, double v) { r.maxBpm = v; }),
-                           kFieldWidth);
+    c.maxBpm =
+        new Stepper("max bpm", {20, 600, 5}, trainer([](TempoTrainer& r, double v) { r.maxBpm = v; }), kFieldWidth);
     c.gap = new ToggleSwitch("Gap trainer (silent bars)", gap([](GapTrainer& r, bool on) { r.on = on; }), this);
     c.playBars = new Stepper("play bars", {1, 32, 1}, gap([bars](GapTrainer& r, double v) { r.playBars = bars(v); }),
                              kFieldWidth);
-    c.muteBars = new Stepper("silent bars", {1, 32, 1},
-                             gap([bars](GapTrainer& r, double v) { r.muteBars = bars(v); }), kFieldWidth);
-    c.randomMute = new ToggleSwitch("Random silent beats",
-                                    randomMute([](RandomMute& r, bool on) { r.on = on; }), this);
-    c.percent = new PercentSlider("Chance", {5, 80, 5},
-                                  randomMute([](RandomMute& r, double v) { r.percent = v; }),
+    c.muteBars = new Stepper("silent bars", {1, 32, 1}, gap([bars](GapTrainer& r, double v) { r.muteBars = bars(v); }),
+                             kFieldWidth);
+    c.randomMute = new ToggleSwitch("Random silent beats", randomMute([](RandomMute& r, bool on) { r.on = on; }), this);
+    c.percent = new PercentSlider("Chance", {5, 80, 5}, randomMute([](RandomMute& r, double v) { r.percent = v; }),
                                   [](double value) { return QString::number(value) + "%"; });
 
     QVBoxLayout* layout = body();
@@ -141,9 +146,9 @@ AutomationPanel::AutomationPanel(const Automation& automation, AutomationChanged
     c.gapRows = new SwitchRows(this);
     c.gapRows->addRow("play bars", c.playBars);
     c.gapRows->addRow("silent bars", c.muteBars);
-    for (QWidget* part : {static_cast<QWidget*>(c.trainer), static_cast<QWidget*>(c.trainerRows),
-                          static_cast<QWidget*>(c.gap), static_cast<QWidget*>(c.gapRows),
-                          static_cast<QWidget*>(c.randomMute), static_cast<QWidget*>(c.percent)})
+    for (QWidget* part :
+         {static_cast<QWidget*>(c.trainer), static_cast<QWidget*>(c.trainerRows), static_cast<QWidget*>(c.gap),
+          static_cast<QWidget*>(c.gapRows), static_cast<QWidget*>(c.randomMute), static_cast<QWidget*>(c.percent)})
         layout->addWidget(part);
     c.percent->setContentsMargins(kIndent, 0, 0, 0);
     refresh();

@@ -1,17 +1,17 @@
 #include "app/metronome/meter_card.h"
 
+#include "app/context/app_context.h"
 #include "app/controls/card.h"
 #include "app/controls/choice_button.h"
 #include "app/controls/labelled_field.h"
 #include "app/controls/percent_slider.h"
 #include "app/controls/segmented_choice.h"
 #include "app/controls/stepper.h"
+#include "app/controls/theme.h"
 #include "app/controls/toggle_switch.h"
 #include "app/metronome/beat_tempo.h"
 #include "app/widgets/note_symbol.h"
 #include "app/widgets/tempo_text.h"
-#include "app/context/app_context.h"
-#include "app/controls/theme.h"
 #include "rhythm/meter.h"
 #include "rhythm/round.h"
 #include "rhythm/subdivision.h"
@@ -32,7 +32,8 @@ struct CommonMeter {
     int den;
 };
 
-constexpr CommonMeter commonMeters[] = {{2, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 8}, {7, 8}, {9, 8}, {12, 8}, {5, 8}, {11, 8}};
+constexpr CommonMeter commonMeters[] = {{2, 4}, {3, 4}, {4, 4},  {5, 4}, {6, 8},
+                                        {7, 8}, {9, 8}, {12, 8}, {5, 8}, {11, 8}};
 constexpr int metersPerRow = 5;
 
 bool groupingShown(const Rhythm& rhythm)
@@ -82,10 +83,13 @@ MeterCard::MeterCard(AppContext& context, Change change, QWidget* parent)
     connect(grouping_, &QLineEdit::textEdited, this, &MeterCard::groupingEdited);
     groupingField_ = new LabelledField("Grouping", grouping_, "e.g. 2+2+3 or 3+2+2 for 7/8", this);
 
-    clickOn_ = new SegmentedChoice(clickOnOptions(context_.settings().rhythm.den), [this](const std::string& mode) {
-        const Rhythm& rhythm = context_.settings().rhythm;
-        rebuildMeter(rhythm.num, rhythm.den, groupingText_, mode);
-    }, SegmentedChoice::Size::Small, this);
+    clickOn_ = new SegmentedChoice(
+        clickOnOptions(context_.settings().rhythm.den),
+        [this](const std::string& mode) {
+            const Rhythm& rhythm = context_.settings().rhythm;
+            rebuildMeter(rhythm.num, rhythm.den, groupingText_, mode);
+        },
+        SegmentedChoice::Size::Small, this);
     clickOn_->setAccessibleName("Click on");
     clickOnField_ = new LabelledField("Click on", clickOn_, {}, this);
 
@@ -98,24 +102,29 @@ MeterCard::MeterCard(AppContext& context, Change change, QWidget* parent)
     connect(subdivisions_, &QComboBox::activated, this, &MeterCard::chooseSubdivision);
     auto* subdivisionField = new LabelledField("Subdivision", subdivisions_, {}, this);
 
-    swing_ = new PercentSlider("Swing", {0, 0.6, 0.01}, [this](double swing) {
-        Rhythm rhythm = context_.settings().rhythm;
-        rhythm.swing = swing;
-        change_({.rhythm = rhythm});
-    }, swingText, this);
+    swing_ = new PercentSlider(
+        "Swing", {0, 0.6, 0.01},
+        [this](double swing) {
+            Rhythm rhythm = context_.settings().rhythm;
+            rhythm.swing = swing;
+            change_({.rhythm = rhythm});
+        },
+        swingText, this);
     swingField_ = swing_;
 
     auto* poly = new QWidget(this);
     auto* polyRow = new QHBoxLayout(poly);
     polyRow->setContentsMargins(0, 0, 0, 0);
     polyRow->setSpacing(12);
-    polyOn_ = new ToggleSwitch({}, [this](bool on) {
-        const auto& current = context_.settings().rhythm.poly;
-        setPoly(on, current ? current->count : 3);
-    }, poly, "Polyrhythm");
-    polyCount_ = new Stepper("poly count", {1, 17, 1}, [this](double count) {
-        setPoly(true, static_cast<int>(count));
-    }, 48, poly);
+    polyOn_ = new ToggleSwitch(
+        {},
+        [this](bool on) {
+            const auto& current = context_.settings().rhythm.poly;
+            setPoly(on, current ? current->count : 3);
+        },
+        poly, "Polyrhythm");
+    polyCount_ = new Stepper(
+        "poly count", {1, 17, 1}, [this](double count) { setPoly(true, static_cast<int>(count)); }, 48, poly);
     polyRow->addWidget(polyOn_, 0);
     polyRow->addWidget(polyCount_, 0);
     polyRow->addStretch(1);
@@ -133,17 +142,19 @@ QWidget* MeterCard::makeTimeSignature()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    beats_ = new Stepper("beats", {1, 32, 1}, [this](double num) {
-        rebuildMeter(static_cast<int>(num), context_.settings().rhythm.den, std::string());
-    }, 40, row);
+    beats_ = new Stepper(
+        "beats", {1, 32, 1},
+        [this](double num) { rebuildMeter(static_cast<int>(num), context_.settings().rhythm.den, std::string()); }, 40,
+        row);
     auto* slash = new QLabel("/", row);
     slash->setObjectName("slash");
     std::vector<ChoiceOption> options;
     for (int den : {2, 4, 8, 16})
         options.push_back({std::to_string(den), QString::number(den), {}});
-    denominators_ = new SegmentedChoice(options, [this](const std::string& den) {
-        rebuildMeter(context_.settings().rhythm.num, std::stoi(den), std::string());
-    }, SegmentedChoice::Size::Small, row);
+    denominators_ = new SegmentedChoice(
+        options,
+        [this](const std::string& den) { rebuildMeter(context_.settings().rhythm.num, std::stoi(den), std::string()); },
+        SegmentedChoice::Size::Small, row);
     denominators_->setAccessibleName("denominator");
     layout->addWidget(beats_);
     layout->addWidget(slash);
@@ -161,7 +172,8 @@ QWidget* MeterCard::makeCommonMeters()
     int i = 0;
     for (const CommonMeter& meter : commonMeters) {
         const QString name = QString("%1/%2").arg(meter.num).arg(meter.den);
-        auto* button = new ChoiceButton(name, [this, meter] { rebuildMeter(meter.num, meter.den, std::string()); }, box);
+        auto* button = new ChoiceButton(
+            name, [this, meter] { rebuildMeter(meter.num, meter.den, std::string()); }, box);
         button->setAccessibleName(name);
         button->setMinimumHeight(32);
         button->setMaximumHeight(32);

@@ -1,14 +1,14 @@
 #include "app/metronome/metronome_screen.h"
 
+#include "app/context/app_context.h"
 #include "app/controls/card.h"
 #include "app/controls/reading_order.h"
+#include "app/controls/theme.h"
 #include "app/metronome/automation_panel.h"
-#include "app/widgets/beat_grid.h"
 #include "app/metronome/meter_card.h"
 #include "app/metronome/sound_card.h"
 #include "app/metronome/tempo_card.h"
-#include "app/context/app_context.h"
-#include "app/controls/theme.h"
+#include "app/widgets/beat_grid.h"
 #include "audio/engine/audio_engine.h"
 
 #include <QKeyEvent>
@@ -25,14 +25,18 @@ constexpr int sideColumnWidth = 340;
 MetronomeScreen::MetronomeScreen(AppContext& context, QWidget* parent) : Screen(parent), context_(context)
 {
     auto changeSettings = [this](const SettingsPatch& patch) { change(patch); };
-    tempo_ = new TempoCard(context_, changeSettings, [this] { togglePlay(); }, this);
+    tempo_ = new TempoCard(
+        context_, changeSettings, [this] { togglePlay(); }, this);
     makeGridCard();
     meter_ = new MeterCard(context_, changeSettings, this);
     sound_ = new SoundCard(context_, this);
     const Settings& settings = context_.settings();
-    automation_ = new AutomationPanel(settings.automation, [this](const AutomationPatch& patch) {
-        change({.automation = patched(context_.settings().automation, patch)});
-    }, settings.countInBars, [this](int bars) { change({.countInBars = bars}); }, this);
+    automation_ = new AutomationPanel(
+        settings.automation,
+        [this](const AutomationPatch& patch) {
+            change({.automation = patched(context_.settings().automation, patch)});
+        },
+        settings.countInBars, [this](int bars) { change({.countInBars = bars}); }, this);
     keyNote_ = new QLabel(QString::fromUtf8("Keys: Space start/stop · ↑↓ tempo (Shift ±5) · T tap"), this);
     keyNote_->setObjectName("note");
     keyNote_->setWordWrap(true);
@@ -70,8 +74,8 @@ MetronomeScreen::MetronomeScreen(AppContext& context, QWidget* parent) : Screen(
 QWidget* MetronomeScreen::makeGridCard()
 {
     gridCard_ = new Card({}, this);
-    grid_ = new BeatGrid(context_.settings().rhythm, [this](const Rhythm& rhythm) { change({.rhythm = rhythm}); },
-                         false, gridCard_);
+    grid_ = new BeatGrid(
+        context_.settings().rhythm, [this](const Rhythm& rhythm) { change({.rhythm = rhythm}); }, false, gridCard_);
     // The beats wrap onto further rows, so a bar of any length fits the card.
     gridCard_->body()->addWidget(grid_);
     auto* hint = new QLabel("Tap a beat to change its accent (strong \u2192 normal \u2192 soft \u2192 silent). "

@@ -53,5 +53,5 @@ private:
     QWidget* main_ = nullptr;
     QWidget* side_ = nullptr;
     bool tabOrderDue_ = false;
-    int layoutShape_ = -1;   // which of the three layouts is shown
+    int layoutShape_ = -1; // which of the three layouts is shown
 };

@@ -1,12 +1,12 @@
 #include "app/metronome/sound_card.h"
 
+#include "app/context/app_context.h"
 #include "app/controls/card.h"
 #include "app/controls/choice_button.h"
 #include "app/controls/labelled_field.h"
 #include "app/controls/percent_slider.h"
-#include "app/controls/toggle_switch.h"
-#include "app/context/app_context.h"
 #include "app/controls/theme.h"
+#include "app/controls/toggle_switch.h"
 #include "audio/engine/audio_engine.h"
 #include "audio/voices/click_voice.h"
 
@@ -73,11 +73,14 @@ SoundCard::SoundCard(AppContext& context, QWidget* parent) : Card("Sound", paren
     body->addWidget(theme::makeDivider(this));
 
     auto level = [this](const QString& name, std::optional<double> MixPatch::*member) {
-        auto* slider = new PercentSlider(name, {0, 1, 0.01}, [this, member](double value) {
-            MixPatch patch;
-            patch.*member = value;
-            context_.setMix(patch);
-        }, {}, this);
+        auto* slider = new PercentSlider(
+            name, {0, 1, 0.01},
+            [this, member](double value) {
+                MixPatch patch;
+                patch.*member = value;
+                context_.setMix(patch);
+            },
+            {}, this);
         this->body()->addWidget(slider);
         return slider;
     };
@@ -87,11 +90,14 @@ SoundCard::SoundCard(AppContext& context, QWidget* parent) : Card("Sound", paren
     poly_ = level("Polyrhythm", &MixPatch::poly);
     body->addWidget(theme::makeDivider(this));
 
-    flash_ = new ToggleSwitch("Flash the screen on the one", [this](bool on) {
-        MixPatch patch;
-        patch.flash = on;
-        context_.setMix(patch);
-    }, this);
+    flash_ = new ToggleSwitch(
+        "Flash the screen on the one",
+        [this](bool on) {
+            MixPatch patch;
+            patch.flash = on;
+            context_.setMix(patch);
+        },
+        this);
     body->addWidget(flash_);
     refresh();
 }
@@ -105,13 +111,16 @@ QWidget* SoundCard::makeSounds()
     grid->setSpacing(8);
     int i = 0;
     for (const ClickSound& sound : clickSounds) {
-        ChoiceButton* button = soundButton(sound, [this, id = std::string(sound.id)] {
-            MixPatch patch;
-            patch.sound = id;
-            context_.setMix(patch);
-            context_.engine().preview(id);
-            refresh();
-        }, box);
+        ChoiceButton* button = soundButton(
+            sound,
+            [this, id = std::string(sound.id)] {
+                MixPatch patch;
+                patch.sound = id;
+                context_.setMix(patch);
+                context_.engine().preview(id);
+                refresh();
+            },
+            box);
         grid->addWidget(button, i / 2, i % 2);
         sounds_.push_back(button);
         ++i;

@@ -1,16 +1,16 @@
 #include "app/metronome/tempo_card.h"
 
+#include "app/context/app_context.h"
+#include "app/context/screen_id.h"
 #include "app/controls/card.h"
 #include "app/controls/choice_button.h"
 #include "app/controls/flow_layout.h"
 #include "app/controls/play_button.h"
+#include "app/controls/theme.h"
 #include "app/metronome/beat_tempo.h"
 #include "app/widgets/note_symbol.h"
 #include "app/widgets/tempo_control.h"
 #include "app/widgets/tempo_text.h"
-#include "app/context/app_context.h"
-#include "app/context/screen_id.h"
-#include "app/controls/theme.h"
 #include "rhythm/tap_tempo.h"
 #include "rhythm/tempo.h"
 
@@ -55,8 +55,8 @@ TempoCard::TempoCard(AppContext& context, Change change, std::function<void()> t
 
 QWidget* TempoCard::makeDisplay()
 {
-    tempo_ = new TempoControl({{fineStep, coarseStep}, sliderMin, sliderMax}, [this](double bpm) { setBpm(bpm); },
-                              this);
+    tempo_ = new TempoControl(
+        {{fineStep, coarseStep}, sliderMin, sliderMax}, [this](double bpm) { setBpm(bpm); }, this);
     noteLine_ = new QLabel(tempo_);
     noteLine_->setAlignment(Qt::AlignHCenter);
     noteLine_->setObjectName("noteLine");
@@ -76,11 +76,14 @@ QWidget* TempoCard::makeMarkings()
     row->setAccessibleName("Tempo markings");
     auto* layout = new FlowLayout(row, 8, Qt::AlignHCenter);
     for (const TempoMark& mark : tempoMarks()) {
-        auto* button = new ChoiceButton(QString::fromStdString(mark.marking), [this, markBpm = mark.bpm] {
-            const Settings& settings = context_.settings();
-            setBpm(bpmForMarking(settings.rhythm, settings.bpm, markBpm));
-            refresh();
-        }, row);
+        auto* button = new ChoiceButton(
+            QString::fromStdString(mark.marking),
+            [this, markBpm = mark.bpm] {
+                const Settings& settings = context_.settings();
+                setBpm(bpmForMarking(settings.rhythm, settings.bpm, markBpm));
+                refresh();
+            },
+            row);
         button->setObjectName("marking");
         button->setAccessibleName(QString::fromStdString(mark.marking));
         button->setToolTip(QString::fromStdString(mark.marking) + ", beat " + tempoText(mark.bpm) + " bpm");
@@ -177,8 +180,8 @@ void TempoCard::saveAsSong()
     const Settings& settings = context_.settings();
     bool accepted = false;
     const QString suggestion = QString::fromStdString(settings.rhythm.name) + " at " + tempoText(settings.bpm);
-    const QString name = QInputDialog::getText(window(), "Save as song", "Name for the new song map",
-                                               QLineEdit::Normal, suggestion, &accepted);
+    const QString name = QInputDialog::getText(window(), "Save as song", "Name for the new song map", QLineEdit::Normal,
+                                               suggestion, &accepted);
     if (!accepted || name.trimmed().isEmpty())
         return;
     Song song;
@@ -187,8 +190,12 @@ void TempoCard::saveAsSong()
     song.countInBars = settings.countInBars;
     song.loop = false;
     song.automation = settings.automation;
-    song.sections.push_back(Section{.id = newId(), .name = "Section 1", .rhythm = settings.rhythm,
-                                    .bpm = settings.bpm, .bpmEnd = std::nullopt, .bars = 8});
+    song.sections.push_back(Section{.id = newId(),
+                                    .name = "Section 1",
+                                    .rhythm = settings.rhythm,
+                                    .bpm = settings.bpm,
+                                    .bpmEnd = std::nullopt,
+                                    .bars = 8});
     std::vector<Song> songs = context_.songs();
     songs.push_back(std::move(song));
     context_.setSongs(std::move(songs));

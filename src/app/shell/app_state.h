@@ -67,7 +67,7 @@ private:
 
     KeyValueStore& store_;
     std::vector<std::string> notices_;
-    std::string unknownMembers_;   // of the stored state, written back as they were read
+    std::string unknownMembers_; // of the stored state, written back as they were read
     Settings settings_;
     // Shared with the writer thread, which may still be writing an older list: a list is
     // replaced whole, never changed.
@@ -79,5 +79,5 @@ private:
     HandOver onEnd_;
     QTimer frameTimer_;
     std::unique_ptr<AudioEngine> engine_;
-    std::unique_ptr<StateSaver> saver_;   // last: it writes the newest state while it goes
+    std::unique_ptr<StateSaver> saver_; // last: it writes the newest state while it goes
 };

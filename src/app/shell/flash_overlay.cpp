@@ -14,7 +14,8 @@ FlashOverlay::FlashOverlay(QWidget* parent) : QWidget(parent)
     fade_.setEndValue(0.0);
     fade_.setDuration(180);
     fade_.setEasingCurve(QEasingCurve::OutCubic);
-    connect(&fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { setOpacity(value.toDouble()); });
+    connect(&fade_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setOpacity(value.toDouble()); });
     hide();
 }
 

@@ -13,7 +13,7 @@ NoticeBanner::NoticeBanner(QWidget* parent) : QFrame(parent)
     row->setContentsMargins(24, 10, 24, 10);
     text_ = new QLabel(this);
     text_->setWordWrap(true);
-    text_->setTextInteractionFlags(Qt::TextSelectableByMouse);   // paths can be copied
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse); // paths can be copied
     text_->setAccessibleName("Library notice");
     row->addWidget(text_, 1);
     auto* dismiss = new QPushButton("Dismiss", this);
@@ -26,7 +26,8 @@ NoticeBanner::NoticeBanner(QWidget* parent) : QFrame(parent)
 void NoticeBanner::showNotices(const std::vector<std::string>& notices)
 {
     QStringList paragraphs;
-    for (const std::string& notice : notices) paragraphs << QString::fromStdString(notice);
+    for (const std::string& notice : notices)
+        paragraphs << QString::fromStdString(notice);
     text_->setText(paragraphs.join("\n\n"));
     setVisible(!notices.empty());
 }

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int wideBottomSpace = 40;
-constexpr int narrowBottomSpace = 96;   // room for the bottom bar, so that it hides nothing
+constexpr int narrowBottomSpace = 96; // room for the bottom bar, so that it hides nothing
 constexpr int bottomBarHeight = 64;
 
 QPixmap logoImage(int size, qreal ratio)
@@ -62,7 +62,8 @@ Shell::Shell(KeyValueStore& store, AudioEngine::ContextFactory openContext, int 
     layout->addWidget(notices);
     layout->addWidget(makePage(), 1);
 
-    bottomBar_ = new ScreenTabs(true, [this](ScreenId id) { state_.setSettings({.tab = screenText(id)}); }, this);
+    bottomBar_ = new ScreenTabs(
+        true, [this](ScreenId id) { state_.setSettings({.tab = screenText(id)}); }, this);
     flash_ = new FlashOverlay(this);
     new WindowKeys(this, [this] { return screen_; });
     new WheelGuard(this);
@@ -123,7 +124,8 @@ QWidget* Shell::makeHeader()
     connect(stopButton_, &QPushButton::clicked, this, [this] { state_.stop(); });
     row->addWidget(stopButton_);
 
-    headerTabs_ = new ScreenTabs(false, [this](ScreenId id) { state_.setSettings({.tab = screenText(id)}); }, headerRow_);
+    headerTabs_ = new ScreenTabs(
+        false, [this](ScreenId id) { state_.setSettings({.tab = screenText(id)}); }, headerRow_);
     row->addWidget(headerTabs_);
     return header_;
 }

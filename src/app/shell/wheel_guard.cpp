@@ -1,12 +1,12 @@
 #include "app/shell/wheel_guard.h"
 
 #include <QAbstractScrollArea>
-#include <QScrollBar>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QScrollBar>
 
 namespace {
 

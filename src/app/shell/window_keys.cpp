@@ -41,7 +41,6 @@ bool isOption(const QWidget* widget)
     return button != nullptr && button->isCheckable() && button->autoExclusive();
 }
 
-
 } // namespace
 
 WindowKeys::WindowKeys(QWidget* window, std::function<Screen*()> screen)

@@ -25,5 +25,5 @@ protected:
 private:
     QWidget* window_;
     std::function<Screen*()> screen_;
-    int takenKey_ = 0;   // the last key a screen took, whose release must press nothing
+    int takenKey_ = 0; // the last key a screen took, whose release must press nothing
 };

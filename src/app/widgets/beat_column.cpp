@@ -99,7 +99,8 @@ QRegion BeatColumn::showBeat(const Beat& beat, bool lit, std::optional<int> litD
     for (int i = 0; i < static_cast<int>(dots_.size()); ++i)
         if (dots_[i]->showLevel(index_ + 1, i + 1, subAccent(beat, i), litDot == i))
             changed += dotGlowArea(i, offset);
-    if (bols_ && lit != bolsLit_) styleText(bols_, lit ? theme::accent : theme::mutedText, 12);
+    if (bols_ && lit != bolsLit_)
+        styleText(bols_, lit ? theme::accent : theme::mutedText, 12);
     bolsLit_ = lit;
     return changed;
 }
@@ -112,7 +113,8 @@ void BeatColumn::paintGlows(QPainter& painter, const QWidget* ancestor) const
         paintGlow(painter, bar, barRadius(bar), kNearBlur, kNearSpread, withAlpha(theme::accent, kNearAlpha));
     }
     for (const SubDot* dot : dots_) {
-        if (!dot->glows()) continue;
+        if (!dot->glows())
+            continue;
         const QRectF shape = dot->dot().translated(dot->mapTo(ancestor, QPoint(0, 0)));
         paintGlow(painter, shape, shape.width() / 2, kDotBlur, 0, withAlpha(theme::accent, kDotAlpha));
     }
@@ -120,7 +122,9 @@ void BeatColumn::paintGlows(QPainter& painter, const QWidget* ancestor) const
 
 void BeatColumn::paintEvent(QPaintEvent*)
 {
-    if (lead_ > 0) QPainter(this).fillRect(QRect(0, kSignHeight + kSpace, 1, height() - kSignHeight - kSpace), theme::controlBorder);
+    if (lead_ > 0)
+        QPainter(this).fillRect(QRect(0, kSignHeight + kSpace, 1, height() - kSignHeight - kSpace),
+                                theme::controlBorder);
 }
 
 QRect BeatColumn::glowArea(QPoint offset) const

@@ -22,11 +22,10 @@ namespace {
 // Whether two rhythms draw the same columns, so that only their levels need showing.
 bool sameColumns(const Rhythm& a, const Rhythm& b)
 {
-    return std::equal(a.beats.begin(), a.beats.end(), b.beats.begin(), b.beats.end(),
-                      [](const Beat& x, const Beat& y) {
-                          return x.units == y.units && dotCount(x) == dotCount(y) && x.sign == y.sign
-                              && x.kriya == y.kriya && x.bols == y.bols && x.group.value_or(0) == y.group.value_or(0);
-                      });
+    return std::equal(a.beats.begin(), a.beats.end(), b.beats.begin(), b.beats.end(), [](const Beat& x, const Beat& y) {
+        return x.units == y.units && dotCount(x) == dotCount(y) && x.sign == y.sign && x.kriya == y.kriya &&
+               x.bols == y.bols && x.group.value_or(0) == y.group.value_or(0);
+    });
 }
 
 } // namespace
@@ -42,7 +41,8 @@ struct BeatGrid::Lit {
     // The lit dot of beat `index`, if the lit dot is on that beat.
     std::optional<int> dotOf(int index) const
     {
-        if (dot && dot->first == index) return dot->second;
+        if (dot && dot->first == index)
+            return dot->second;
         return std::nullopt;
     }
 };
@@ -51,19 +51,23 @@ struct BeatGrid::Parts {
     QLabel* countIn = nullptr;
     QWidget* beats = nullptr;
     FlowLayout* flow = nullptr;
-    std::vector<QWidget*> groups;   // a row wraps only between whole groups
+    std::vector<QWidget*> groups; // a row wraps only between whole groups
     std::vector<BeatColumn*> columns;
     Lit lit;
 
     BeatColumn* column(std::optional<int> index) const
     {
-        if (!index || *index < 0 || *index >= static_cast<int>(columns.size())) return nullptr;
+        if (!index || *index < 0 || *index >= static_cast<int>(columns.size()))
+            return nullptr;
         return columns[*index];
     }
 };
 
 BeatGrid::BeatGrid(const Rhythm& rhythm, RhythmChanged onChange, bool compact, QWidget* parent)
-    : QWidget(parent), rhythm_(rhythm), onChange_(std::move(onChange)), compact_(compact),
+    : QWidget(parent),
+      rhythm_(rhythm),
+      onChange_(std::move(onChange)),
+      compact_(compact),
       parts_(std::make_unique<Parts>())
 {
     auto* layout = new QVBoxLayout(this);
@@ -134,7 +138,8 @@ void BeatGrid::rebuild()
     const bool signs = std::any_of(beats.begin(), beats.end(), [](const Beat& beat) { return beat.sign.has_value(); });
     layout()->setContentsMargins(0, signs ? kCountInHeight : 0, 0, 0);
     std::set<int> groups;
-    for (const Beat& beat : beats) groups.insert(beat.group.value_or(0));
+    for (const Beat& beat : beats)
+        groups.insert(beat.group.value_or(0));
     const bool separators = groups.size() < beats.size();
     // A bar of several groups wraps only between whole groups; one group, or none, wraps
     // between any two beats.
@@ -161,12 +166,14 @@ void BeatGrid::rebuild()
         const bool editable = static_cast<bool>(onChange_);
         AccentButton* accent = column->accentButton();
         accent->setEnabled(editable);
-        if (editable) accent->setCursor(Qt::PointingHandCursor);
+        if (editable)
+            accent->setCursor(Qt::PointingHandCursor);
         connect(accent, &QAbstractButton::clicked, this, [this, i] { editAccent(i); });
         const auto& dots = column->dots();
         for (int d = 1; d < static_cast<int>(dots.size()); ++d) {
             dots[d]->setEnabled(editable);
-            if (editable) dots[d]->setCursor(Qt::PointingHandCursor);
+            if (editable)
+                dots[d]->setCursor(Qt::PointingHandCursor);
             connect(dots[d], &QAbstractButton::clicked, this, [this, i, d] { editSubAccent(i, d); });
         }
         column->showBeat(beats[i], false, std::nullopt, this);
@@ -193,7 +200,8 @@ void BeatGrid::relight()
         next.dot = std::pair(tickEvent_->beat, sub);
     }
     Lit& lit = parts_->lit;
-    if (next == lit) return;
+    if (next == lit)
+        return;
 
     // Only the columns that gain or lose light are shown again, and only what changed in them
     // repaints, in one update.
@@ -221,13 +229,16 @@ void BeatGrid::paintEvent(QPaintEvent*)
     const Lit& lit = parts_->lit;
     const BeatColumn* beatColumn = parts_->column(lit.beat);
     const BeatColumn* dotColumn = parts_->column(lit.dot ? std::optional(lit.dot->first) : std::nullopt);
-    if (beatColumn) beatColumn->paintGlows(painter, this);
-    if (dotColumn && dotColumn != beatColumn) dotColumn->paintGlows(painter, this);
+    if (beatColumn)
+        beatColumn->paintGlows(painter, this);
+    if (dotColumn && dotColumn != beatColumn)
+        dotColumn->paintGlows(painter, this);
 }
 
 void BeatGrid::editAccent(int beat)
 {
-    if (!onChange_ || beat >= static_cast<int>(rhythm_.beats.size())) return;
+    if (!onChange_ || beat >= static_cast<int>(rhythm_.beats.size()))
+        return;
     Rhythm edited = rhythm_;
     edited.beats[beat].accent = nextAccent(edited.beats[beat].accent);
     onChange_(edited);
@@ -235,12 +246,15 @@ void BeatGrid::editAccent(int beat)
 
 void BeatGrid::editSubAccent(int beat, int sub)
 {
-    if (!onChange_ || beat >= static_cast<int>(rhythm_.beats.size())) return;
+    if (!onChange_ || beat >= static_cast<int>(rhythm_.beats.size()))
+        return;
     Rhythm edited = rhythm_;
     Beat& edit = edited.beats[beat];
     std::vector<int> levels(dotCount(edit));
-    if (sub >= static_cast<int>(levels.size())) return;
-    for (int i = 0; i < static_cast<int>(levels.size()); ++i) levels[i] = subAccent(edit, i);
+    if (sub >= static_cast<int>(levels.size()))
+        return;
+    for (int i = 0; i < static_cast<int>(levels.size()); ++i)
+        levels[i] = subAccent(edit, i);
     levels[sub] = nextAccent(levels[sub]);
     edit.subAccents = levels;
     onChange_(edited);

@@ -39,14 +39,13 @@ QColor withAlpha(QColor color, qreal alpha)
 
 void styleText(QLabel* label, const QColor& color, int pixels, int weight)
 {
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3;")
-                             .arg(color.name()).arg(pixels).arg(weight));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; font-size: %2px; font-weight: %3;").arg(color.name()).arg(pixels).arg(weight));
 }
 
 // A blurred shadow around a rounded shape: rounded rects filled from the outside in, each
 // layer's alpha chosen so that the layers add up to a Gaussian edge of the given blur.
-void paintGlow(QPainter& painter, const QRectF& shape, qreal radius, qreal blur, qreal spread,
-               const QColor& color)
+void paintGlow(QPainter& painter, const QRectF& shape, qreal radius, qreal blur, qreal spread, const QColor& color)
 {
     const qreal sigma = blur / 2;
     auto coverage = [&](qreal d) { return color.alphaF() * 0.5 * std::erfc(d / (sigma * std::numbers::sqrt2)); };
@@ -66,6 +65,5 @@ qreal barRadius(const QRectF& bar)
 {
     return std::min<qreal>(kBarRadius, bar.height() / 2);
 }
-
 
 } // namespace beatLook

@@ -20,8 +20,8 @@ inline constexpr int kButtonHeight = 68;
 inline constexpr int kDotSize = 10;
 inline constexpr int kMarkHeight = 20;
 inline constexpr int kBolsHeight = 18;
-inline constexpr int kSpace = 4;          // between the sign, the button and the mark
-inline constexpr int kDotsSpace = 10;     // between the button and the dots
+inline constexpr int kSpace = 4;      // between the sign, the button and the mark
+inline constexpr int kDotsSpace = 10; // between the button and the dots
 inline constexpr int kBelowDots = 2;
 inline constexpr int kCountInHeight = 20; // above signs; without signs the count-in stands in their line
 
@@ -30,8 +30,8 @@ inline constexpr int kBarRadius = 8;
 inline constexpr int kBarInset = 2;
 inline constexpr std::array<int, 4> kBarHeights = {10, 28, 46, 64};
 
-inline constexpr int kMaxUnitsDrawn = 3;  // a long beat is drawn at most three units wide
-inline constexpr int kDotCell = 14;       // the least room a dot gets; many dots widen the beat
+inline constexpr int kMaxUnitsDrawn = 3; // a long beat is drawn at most three units wide
+inline constexpr int kDotCell = 14;      // the least room a dot gets; many dots widen the beat
 inline constexpr int kDenseBeats = 12;
 inline constexpr int kBeatGap = 16;
 inline constexpr int kDenseBeatGap = 8;
@@ -41,7 +41,6 @@ inline constexpr qreal kRingAlpha = 0.6;
 inline constexpr qreal kNearBlur = 16, kNearSpread = 2, kNearAlpha = 0.45;
 inline constexpr qreal kFarBlur = 36, kFarSpread = 6, kFarAlpha = 0.16;
 inline constexpr qreal kDotBlur = 8, kDotAlpha = 0.6;
-
 
 int unitWidth(bool dense, bool compact);
 int accentLevel(int accent);

@@ -28,7 +28,8 @@ QSize KriyaMark::sizeHint() const
 
 void KriyaMark::paintEvent(QPaintEvent*)
 {
-    if (mark_.glyph.empty()) return;
+    if (mark_.glyph.empty())
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QString glyph = QString::fromStdString(mark_.glyph);

@@ -57,10 +57,13 @@ SaPicker::SaPicker(double saHz, std::function<void(double)> onChange, QWidget* p
     choices->addWidget(octave_, 1);
     layout->addLayout(choices);
 
-    fineTune_ = new PercentSlider("Fine tune", {-50, 50, 1}, [this](double cents) {
-        const SaPosition position = saPosition(sa_);
-        report(position.pitchClass, position.octave, roundedInt(cents));
-    }, centsText, this);
+    fineTune_ = new PercentSlider(
+        "Fine tune", {-50, 50, 1},
+        [this](double cents) {
+            const SaPosition position = saPosition(sa_);
+            report(position.pitchClass, position.octave, roundedInt(cents));
+        },
+        centsText, this);
     layout->addWidget(fineTune_);
 
     readout_ = new QLabel(this);

@@ -20,7 +20,7 @@ class QVBoxLayout;
 class TempoControl : public QWidget {
 public:
     struct Shape {
-        std::vector<double> steps;   // the fine step first, then an optional coarse one
+        std::vector<double> steps; // the fine step first, then an optional coarse one
         int sliderMin = 10;
         int sliderMax = 600;
     };

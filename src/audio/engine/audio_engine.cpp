@@ -14,18 +14,18 @@
 
 namespace {
 
-constexpr double startDelay = 0.1;       // the first beat after the current audio time
-constexpr double lateLimit = 0.02;       // events more overdue than this are dropped
-constexpr double endGrace = 0.05;        // playback ends this long after the last event
-constexpr std::size_t recentKeep = 64;   // events `recent` always keeps
-constexpr double recentSpan = 2.0;       // seconds of events `recent` always keeps
-constexpr double previewDelay = 0.03;    // previews start just after the current time
+constexpr double startDelay = 0.1;     // the first beat after the current audio time
+constexpr double lateLimit = 0.02;     // events more overdue than this are dropped
+constexpr double endGrace = 0.05;      // playback ends this long after the last event
+constexpr std::size_t recentKeep = 64; // events `recent` always keeps
+constexpr double recentSpan = 2.0;     // seconds of events `recent` always keeps
+constexpr double previewDelay = 0.03;  // previews start just after the current time
 // The compressor delays the signal by its 6 ms look-ahead (a whole number of frames).
 constexpr double compressorLookAhead = 0.006;
-constexpr int outputWatchMs = 1000;      // how often the output is looked at (and retried)
+constexpr int outputWatchMs = 1000; // how often the output is looked at (and retried)
 // The voices' headroom after the compressor: Tīntāl in chaugun, the densest cycle, peaks at
 // +8 dBFS there, and meets the limiter at +2.5 dBFS after it.
-constexpr float busHeadroom = 0.53f;  // -5.5 dB
+constexpr float busHeadroom = 0.53f; // -5.5 dB
 // The voices are never held lower than this (-9 dB) to make room for the drone: a drone
 // turned up further shares the last limiter with them.
 constexpr double lowestVoicesCeiling = 0.35;
@@ -40,7 +40,7 @@ std::string reason(std::string text)
 
 std::unique_ptr<AudioContext> openOutput()
 {
-    AudioContextOptions options;  // the "interactive" latency
+    AudioContextOptions options; // the "interactive" latency
     return std::make_unique<AudioContext>(options);
 }
 
@@ -48,13 +48,13 @@ std::unique_ptr<AudioContext> openOutput()
 // from one playback to the next.
 std::int64_t playbackSeed()
 {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
     return ms.count() & 0xFFFF;
 }
 
-void playDrumBol(AudioContext& ctx, AudioNode& out, std::string_view drum, std::string_view bol,
-                 double t, double drumSa, double gain, int accent)
+void playDrumBol(AudioContext& ctx, AudioNode& out, std::string_view drum, std::string_view bol, double t,
+                 double drumSa, double gain, int accent)
 {
     if (drum == drumVoice::tabla)
         playTablaBol(ctx, out, bol, t, drumSa, gain, accent);
@@ -62,14 +62,14 @@ void playDrumBol(AudioContext& ctx, AudioNode& out, std::string_view drum, std::
         playMridangamBol(ctx, out, bol, t, drumSa, gain, accent);
 }
 
-}  // namespace
+} // namespace
 
-AudioEngine::AudioEngine(EngineEvents events, double lookahead, int intervalMs,
-                         ContextFactory openContext)
-    : events_(std::move(events)), lookahead_(lookahead), intervalMs_(std::max(0, intervalMs)),
+AudioEngine::AudioEngine(EngineEvents events, double lookahead, int intervalMs, ContextFactory openContext)
+    : events_(std::move(events)),
+      lookahead_(lookahead),
+      intervalMs_(std::max(0, intervalMs)),
       openContext_(openContext ? std::move(openContext) : ContextFactory(openOutput))
-{
-}
+{ }
 
 AudioEngine::~AudioEngine()
 {
@@ -205,7 +205,7 @@ bool AudioEngine::play(const Song& song, int startSection)
     makeRoomForDrone();
     keepTicking();
     keepAwake(true);
-    pump();  // a song without sections ends here
+    pump(); // a song without sections ends here
     return true;
 }
 
@@ -280,7 +280,7 @@ void AudioEngine::pump()
     if (ctx_ == nullptr || out_ == nullptr || !planner_)
         return;
     if (ctx_->state() == AudioContextState::interrupted) {
-        watchOutput();  // the device went away while playing: tell at once, not at the next look
+        watchOutput(); // the device went away while playing: tell at once, not at the next look
         return;
     }
     const double clock = ctx_->currentTime();
@@ -297,7 +297,7 @@ void AudioEngine::pump()
             break;
         PlayEvent event = *planner_->next();
         if (event.time < clock - lateLimit)
-            continue;  // the tick came too late for it: neither sounded nor shown
+            continue; // the tick came too late for it: neither sounded nor shown
         sound(event);
         recent_.push_back(std::move(event));
     }
@@ -321,7 +321,7 @@ void AudioEngine::sound(const PlayEvent& event)
         return;
     }
     // The event's rhythm in the song as it is now, edits included.
-    static const Rhythm unknown;  // a plain click rhythm
+    static const Rhythm unknown; // a plain click rhythm
     const auto& sections = song_.sections;
     const bool known = event.section >= 0 && event.section < static_cast<int>(sections.size());
     const Rhythm& rhythm = known ? sections[event.section].rhythm : unknown;
@@ -331,8 +331,7 @@ void AudioEngine::sound(const PlayEvent& event)
     if (event.bol && voice != drumVoice::click) {
         // A silenced subdivision still speaks its syllable, softly.
         if (*event.bol != "-")
-            playDrumBol(ctx, out, voice, *event.bol, t, foldToSaOctave(mix_.sa), mix_.drums,
-                        std::max(1, event.accent));
+            playDrumBol(ctx, out, voice, *event.bol, t, foldToSaOctave(mix_.sa), mix_.drums, std::max(1, event.accent));
         if (!(mix_.clicksWithDrums && event.kind == EventKind::Beat))
             return;
     }
@@ -354,8 +353,7 @@ double AudioEngine::outputDelay() const
         return 0.0;
     const double device = ctx_->outputLatency() > 0.0 ? ctx_->outputLatency() : ctx_->baseLatency();
     const double rate = ctx_->sampleRate();
-    return device + std::round(compressorLookAhead * rate) / rate + limiter_->latency()
-        + outputLimiter_->latency();
+    return device + std::round(compressorLookAhead * rate) / rate + limiter_->latency() + outputLimiter_->latency();
 }
 
 NowSnapshot AudioEngine::now() const
@@ -404,8 +402,7 @@ void AudioEngine::previewBol(std::string_view drum, std::string_view bol)
     AudioContext* ctx = ensure();
     if (ctx == nullptr)
         return;
-    playDrumBol(*ctx, *out_, drum, bol, ctx->currentTime() + previewDelay, foldToSaOctave(mix_.sa),
-                mix_.drums, 2);
+    playDrumBol(*ctx, *out_, drum, bol, ctx->currentTime() + previewDelay, foldToSaOctave(mix_.sa), mix_.drums, 2);
 }
 
 void AudioEngine::previewBeat(std::string_view instrumentId)

@@ -38,14 +38,14 @@
 
 // What the listener hears now; each member is the latest event of its kind, or nothing.
 struct NowSnapshot {
-    std::optional<PlayEvent> beat;  // the latest "beat" or "count"
-    std::optional<PlayEvent> tick;  // the latest "beat", "count" or "sub"
-    std::optional<PlayEvent> poly;  // the latest "poly"
-    std::optional<PlayEvent> bol;   // the latest event with a syllable (a rest "-" too)
+    std::optional<PlayEvent> beat; // the latest "beat" or "count"
+    std::optional<PlayEvent> tick; // the latest "beat", "count" or "sub"
+    std::optional<PlayEvent> poly; // the latest "poly"
+    std::optional<PlayEvent> bol;  // the latest event with a syllable (a rest "-" too)
 };
 
 struct EngineEvents {
-    std::function<void()> onEnd;  // playback ended by itself (the song ran out)
+    std::function<void()> onEnd; // playback ended by itself (the song ran out)
     // outputStatus() changed. A lost output has stopped playback first (without onEnd).
     std::function<void()> onOutputStatus;
 };
@@ -63,7 +63,7 @@ public:
     // the system's output is opened. Interface thread.
     explicit AudioEngine(EngineEvents events = {}, double lookahead = 0.15, int intervalMs = 20,
                          ContextFactory openContext = {});
-    ~AudioEngine();  // interface thread
+    ~AudioEngine(); // interface thread
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
@@ -81,7 +81,7 @@ public:
     // Lays the patch over the mix; a new volume reaches the master gain at once. Interface
     // thread.
     void setMix(const MixPatch& patch);
-    const Mix& mix() const { return mix_; }  // interface thread
+    const Mix& mix() const { return mix_; } // interface thread
 
     // Replaces whatever plays (silently) with `song` from `startSection`, the first beat 0.1 s
     // from now. False, with nothing started, when the audio context cannot be opened.
@@ -96,7 +96,7 @@ public:
     // Ends playback; `notify` calls onEnd if something was playing. Sounds already scheduled
     // ring on. Interface thread.
     void stop(bool notify = true);
-    bool running() const { return running_; }  // interface thread
+    bool running() const { return running_; } // interface thread
 
     // One tick: the scheduler's pump and the tanpura's plucks. The tick timer calls it while
     // something plays or the drone sounds; offline renders call it themselves. Interface
@@ -159,12 +159,12 @@ private:
     std::shared_ptr<DynamicsCompressorNode> compressor_;
     std::shared_ptr<GainNode> headroom_;
     std::shared_ptr<PeakLimiterNode> limiter_;
-    std::shared_ptr<GainNode> droneMix_;  // the limited voices and the drone, summed
+    std::shared_ptr<GainNode> droneMix_; // the limited voices and the drone, summed
     std::shared_ptr<PeakLimiterNode> outputLimiter_;
     std::unique_ptr<TickTimer> timer_;
-    std::unique_ptr<QTimer> outputWatch_;  // runs while the output is open or lost
-    double lastUse_ = 0.0;                 // audio time of the last ensure
-    std::int64_t raisedThread_ = 0;        // the output's thread last asked to run in real time
+    std::unique_ptr<QTimer> outputWatch_; // runs while the output is open or lost
+    double lastUse_ = 0.0;                // audio time of the last ensure
+    std::int64_t raisedThread_ = 0;       // the output's thread last asked to run in real time
     std::string outputStatus_;
     std::optional<Planner> planner_;
     std::deque<PlayEvent> recent_;

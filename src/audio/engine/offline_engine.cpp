@@ -10,8 +10,7 @@ OfflineEngine::OfflineEngine(double sampleRate, EngineEvents events)
           context_ = context.get();
           return std::unique_ptr<AudioContext>(std::move(context));
       })
-{
-}
+{ }
 
 OfflineAudioContext& OfflineEngine::context()
 {

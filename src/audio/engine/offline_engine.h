@@ -16,7 +16,7 @@ public:
     // Interface thread.
     explicit OfflineEngine(double sampleRate = 48000.0, EngineEvents events = {});
 
-    AudioEngine& engine() { return engine_; }      // interface thread
+    AudioEngine& engine() { return engine_; } // interface thread
     // The context, opened with the engine's master bus. Interface thread.
     OfflineAudioContext& context();
 
@@ -32,6 +32,6 @@ private:
     std::size_t frames(double seconds);
     void renderFrames(std::size_t count, std::vector<float>* out);
 
-    OfflineAudioContext* context_ = nullptr;  // owned by the engine
+    OfflineAudioContext* context_ = nullptr; // owned by the engine
     AudioEngine engine_;
 };

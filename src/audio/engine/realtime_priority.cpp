@@ -41,5 +41,5 @@ void realtimePriority::request(std::int64_t thread)
     QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/RealtimeKit1"),
                                                        service, QStringLiteral("MakeThreadRealtime"));
     call << static_cast<quint64>(thread) << priority;
-    bus.call(call, QDBus::NoBlock);  // refused or unanswered, the thread runs as before
+    bus.call(call, QDBus::NoBlock); // refused or unanswered, the thread runs as before
 }

@@ -5,8 +5,7 @@
 #include <system_error>
 
 TickTimer::TickTimer(int periodMs, std::function<void()> tick)
-    : periodMs_(std::max(1, periodMs)), tick_(std::move(tick)),
-      receiver_(std::make_unique<QObject>())
+    : periodMs_(std::max(1, periodMs)), tick_(std::move(tick)), receiver_(std::make_unique<QObject>())
 {
     try {
         thread_ = std::thread([this] { run(); });
@@ -37,7 +36,8 @@ void TickTimer::run()
     auto due = Clock::now() + period;
     while (!quit_.try_acquire_until(due)) {
         if (!pending_.exchange(true, std::memory_order_acq_rel))
-            QMetaObject::invokeMethod(receiver_.get(), [this] { deliver(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                receiver_.get(), [this] { deliver(); }, Qt::QueuedConnection);
         due = std::max(due + period, Clock::now());
     }
 }

@@ -38,7 +38,7 @@ private:
     // that have not run yet.
     std::unique_ptr<QObject> receiver_;
     std::unique_ptr<QTimer> fallback_;
-    std::atomic<bool> pending_{false};  // a tick is posted and has not run yet
+    std::atomic<bool> pending_{false}; // a tick is posted and has not run yet
     std::binary_semaphore quit_{0};
     std::thread thread_;
 };

@@ -25,7 +25,7 @@ void uninhibit(unsigned cookie)
     QDBusConnection::sessionBus().call(call, QDBus::NoBlock);
 }
 
-}  // namespace
+} // namespace
 
 // One request to the service: `wanted` goes false when the lock is released before the
 // answer arrives; the answer then lifts the inhibition at once.

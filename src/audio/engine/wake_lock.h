@@ -8,8 +8,8 @@
 
 class WakeLock {
 public:
-    WakeLock();   // interface thread
-    ~WakeLock();  // releases a held lock; interface thread
+    WakeLock();  // interface thread
+    ~WakeLock(); // releases a held lock; interface thread
     WakeLock(const WakeLock&) = delete;
     WakeLock& operator=(const WakeLock&) = delete;
 
@@ -22,5 +22,5 @@ public:
 
 private:
     struct Request;
-    std::shared_ptr<Request> request_;  // shared with the answer still on its way
+    std::shared_ptr<Request> request_; // shared with the answer still on its way
 };

@@ -48,7 +48,7 @@ void Analyser::updateSpectrum()
 {
     const std::uint64_t written = ring_.written();
     if (written == analysedAt_)
-        return;  // no new samples: the spectrum (and its smoothing) stays as it is
+        return; // no new samples: the spectrum (and its smoothing) stays as it is
     analysedAt_ = written;
     ring_.readLatest(frame_);
     for (unsigned n = 0; n < fftSize_; ++n)
@@ -79,8 +79,8 @@ void Analyser::getByteFrequencyData(std::span<std::uint8_t> out)
     const std::size_t count = std::min(out.size(), smoothed_.size());
     const double range = maxDecibels_ - minDecibels_;
     for (std::size_t k = 0; k < count; ++k) {
-        const double db = smoothed_[k] > 0.0 ? 20.0 * std::log10(smoothed_[k])
-                                             : -std::numeric_limits<double>::infinity();
+        const double db =
+            smoothed_[k] > 0.0 ? 20.0 * std::log10(smoothed_[k]) : -std::numeric_limits<double>::infinity();
         const double scaled = std::floor(255.0 / range * (db - minDecibels_));
         out[k] = static_cast<std::uint8_t>(std::clamp(scaled, 0.0, 255.0));
     }

@@ -27,8 +27,8 @@ public:
     double smoothingTimeConstant() const { return smoothing_; }
     // 0 to 1 (default 0.8); other values are ignored.
     void setSmoothingTimeConstant(double value);
-    double minDecibels() const { return minDecibels_; }  // default −100
-    double maxDecibels() const { return maxDecibels_; }  // default −30
+    double minDecibels() const { return minDecibels_; } // default −100
+    double maxDecibels() const { return maxDecibels_; } // default −30
 
     // The latest min(out.size(), fftSize) samples, oldest first.
     void getFloatTimeDomainData(std::span<float> out);

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-AnalyserNode::AnalyserNode(AudioGraph& graph)
-    : AudioNode(graph), ring_(Analyser::maxFftSize), analyser_(ring_)
+AnalyserNode::AnalyserNode(AudioGraph& graph) : AudioNode(graph), ring_(Analyser::maxFftSize), analyser_(ring_)
 {
     renderUnpulled();
 }

@@ -10,11 +10,11 @@ class AudioBuffer {
 public:
     AudioBuffer(std::size_t length, double sampleRate);
 
-    std::size_t length() const { return samples_.size(); }         // any thread
-    double sampleRate() const { return sampleRate_; }               // any thread
-    double duration() const { return length() / sampleRate_; }      // any thread
-    std::span<float> getChannelData() { return samples_; }          // interface thread
-    std::span<const float> getChannelData() const { return samples_; }  // any thread
+    std::size_t length() const { return samples_.size(); }             // any thread
+    double sampleRate() const { return sampleRate_; }                  // any thread
+    double duration() const { return length() / sampleRate_; }         // any thread
+    std::span<float> getChannelData() { return samples_; }             // interface thread
+    std::span<const float> getChannelData() const { return samples_; } // any thread
 
 private:
     std::vector<float> samples_;

@@ -15,9 +15,10 @@ void readBetween(const float* from, float fraction, float* out, int count)
         out[k] = from[k] + fraction * (from[k + 1] - from[k]);
 }
 
-}  // namespace
+} // namespace
 
-AudioBufferSourceNode::AudioBufferSourceNode(AudioGraph& graph) : AudioScheduledSourceNode(graph) {}
+AudioBufferSourceNode::AudioBufferSourceNode(AudioGraph& graph) : AudioScheduledSourceNode(graph)
+{ }
 
 void AudioBufferSourceNode::setBuffer(std::shared_ptr<const AudioBuffer> buffer)
 {
@@ -49,7 +50,7 @@ bool AudioBufferSourceNode::finished(const RenderQuantum& quantum) const
     if (AudioScheduledSourceNode::finished(quantum))
         return true;
     if (samples_ == nullptr)
-        return false;  // a buffer may still be given
+        return false; // a buffer may still be given
     // Past the buffer's end whether or not anything pulled it, so that a source cut off from
     // the output still retires.
     const double startPosition = startExtra() * step_ * quantum.sampleRate;
@@ -84,7 +85,7 @@ void AudioBufferSourceNode::process(const RenderQuantum& quantum)
         if (fraction == 0.0f) {
             std::copy_n(from, count, out + begin);
         } else {
-            const int inside = count - (first + count == length_ ? 1 : 0);  // the last has no right neighbour
+            const int inside = count - (first + count == length_ ? 1 : 0); // the last has no right neighbour
             readBetween(from, fraction, out + begin, inside);
             if (inside < count)
                 out[begin + inside] = from[inside] * (1.0f - fraction);

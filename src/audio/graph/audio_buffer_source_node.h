@@ -15,7 +15,7 @@ public:
     // Sets the buffer to play; only the first buffer given is taken (as the W3C text allows
     // it to be set once). Interface thread.
     void setBuffer(std::shared_ptr<const AudioBuffer> buffer);
-    const std::shared_ptr<const AudioBuffer>& buffer() const { return buffer_; }  // interface thread
+    const std::shared_ptr<const AudioBuffer>& buffer() const { return buffer_; } // interface thread
 
     using AudioScheduledSourceNode::start;
     // Starts at `when`, reading from `offset` seconds into the buffer (clamped to the buffer).
@@ -29,10 +29,10 @@ private:
     void process(const RenderQuantum& quantum) override;
     bool finished(const RenderQuantum& quantum) const override;
 
-    std::shared_ptr<const AudioBuffer> buffer_;  // interface side; keeps the samples alive
+    std::shared_ptr<const AudioBuffer> buffer_; // interface side; keeps the samples alive
 
     // Render side.
     const float* samples_ = nullptr;
     std::size_t length_ = 0;
-    double step_ = 1.0;  // buffer frames per context frame
+    double step_ = 1.0; // buffer frames per context frame
 };

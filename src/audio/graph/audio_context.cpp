@@ -16,8 +16,7 @@ AudioContext::AudioContext(const AudioContextOptions& options)
 
     // The first output settles the clock's rate: the one asked for, or the device's own.
     output_ = driver_->open(options.sampleRate, false, &outputError_);
-    graph_ = std::make_shared<AudioGraph>(output_ != nullptr ? output_->sampleRate()
-                                                             : options.sampleRate);
+    graph_ = std::make_shared<AudioGraph>(output_ != nullptr ? output_->sampleRate() : options.sampleRate);
     if (output_ != nullptr && !output_->start(*graph_, &outputError_))
         output_.reset();
     if (output_ != nullptr)
@@ -25,10 +24,8 @@ AudioContext::AudioContext(const AudioContextOptions& options)
 }
 
 AudioContext::AudioContext(OfflineTag, double sampleRate)
-    : graph_(std::make_shared<AudioGraph>(sampleRate > 0.0 ? sampleRate : 48000.0)),
-      random_(1)
-{
-}
+    : graph_(std::make_shared<AudioGraph>(sampleRate > 0.0 ? sampleRate : 48000.0)), random_(1)
+{ }
 
 AudioContext::~AudioContext()
 {
@@ -49,7 +46,7 @@ double AudioContext::lastSoundTime() const
 AudioContextState AudioContext::state() const
 {
     if (driver_ == nullptr)
-        return AudioContextState::running;  // offline: runs whenever it is asked to render
+        return AudioContextState::running; // offline: runs whenever it is asked to render
     if (output_ == nullptr || output_->failed())
         return AudioContextState::interrupted;
     return output_->running() ? AudioContextState::running : AudioContextState::suspended;
@@ -98,7 +95,7 @@ void AudioContext::checkOutput()
 
 bool AudioContext::reopen()
 {
-    output_.reset();  // the old stream goes first: the system may have one device only
+    output_.reset(); // the old stream goes first: the system may have one device only
     watchedFrames_.reset();
     std::string error;
     auto output = driver_->open(graph_->sampleRate(), true, &error);

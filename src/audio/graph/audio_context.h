@@ -55,8 +55,8 @@ public:
 
     // Seconds of audio rendered so far (a whole number of quanta). Any thread.
     double currentTime() const;
-    double sampleRate() const { return graph_->sampleRate(); }  // any thread
-    AudioContextState state() const;                             // interface thread
+    double sampleRate() const { return graph_->sampleRate(); } // any thread
+    AudioContextState state() const;                           // interface thread
     // Resumes a suspended context; an interrupted one tries to open its output again (at the
     // rate the clock runs at). True when it runs afterwards. Interface thread.
     bool resume();
@@ -75,11 +75,11 @@ public:
     double baseLatency() const;
     // The kernel id of the output's thread once it has rendered, else 0. Interface thread.
     std::int64_t renderThread() const;
-    AudioOutputKind outputKind() const { return outputKind_; }  // any thread
+    AudioOutputKind outputKind() const { return outputKind_; } // any thread
     // Why there is no output while interrupted, in the system's words. Interface thread.
     const std::string& outputError() const { return outputError_; }
 
-    AudioNode& destination() { return graph_->destination(); }  // interface thread
+    AudioNode& destination() { return graph_->destination(); } // interface thread
 
     // Node factories, with the W3C defaults. Interface thread.
     std::shared_ptr<GainNode> createGain();
@@ -105,7 +105,7 @@ public:
     std::size_t liveNodeCount() const { return graph_->nodeCount(); }
 
 protected:
-    struct OfflineTag {};
+    struct OfflineTag { };
     AudioContext(OfflineTag, double sampleRate);
 
     AudioGraph& graph() { return *graph_; }
@@ -119,7 +119,7 @@ private:
     std::shared_ptr<AudioGraph> graph_;
     std::shared_ptr<AudioDriver> driver_;
     std::unique_ptr<AudioOutput> output_;
-    std::optional<std::int64_t> watchedFrames_;  // the clock at the last look while running
+    std::optional<std::int64_t> watchedFrames_; // the clock at the last look while running
     AudioOutputKind outputKind_ = AudioOutputKind::offline;
     std::string outputError_;
     std::mt19937_64 random_;

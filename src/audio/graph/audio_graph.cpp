@@ -10,9 +10,10 @@ namespace {
 // Quieter than this (-100 dBFS) the output counts as silent: a faded drone's tail is not sound.
 constexpr double quietLevel = 1e-5;
 
-}  // namespace
+} // namespace
 
-AudioDestinationNode::AudioDestinationNode(AudioGraph& graph) : AudioNode(graph) {}
+AudioDestinationNode::AudioDestinationNode(AudioGraph& graph) : AudioNode(graph)
+{ }
 
 void AudioDestinationNode::process(const RenderQuantum& quantum)
 {
@@ -20,10 +21,11 @@ void AudioDestinationNode::process(const RenderQuantum& quantum)
 }
 
 AudioGraph::AudioGraph(double sampleRate)
-    : sampleRate_(sampleRate), waves_(PeriodicWaveSet::forRate(sampleRate)), destination_(*this),
+    : sampleRate_(sampleRate),
+      waves_(PeriodicWaveSet::forRate(sampleRate)),
+      destination_(*this),
       blockResponses_(std::make_unique<SharedBlockResponses>())
-{
-}
+{ }
 
 AudioGraph::~AudioGraph()
 {
@@ -90,15 +92,13 @@ void AudioGraph::post(const GraphCommand& command)
 void AudioGraph::collect()
 {
     flushBacklog();
-    for (AudioNode* node = retiredNodes_.exchange(nullptr, std::memory_order_acquire);
-         node != nullptr;) {
+    for (AudioNode* node = retiredNodes_.exchange(nullptr, std::memory_order_acquire); node != nullptr;) {
         AudioNode* next = node->nextRetired_;
         nodes_.erase(node);
         delete node;
         node = next;
     }
-    for (Connection* c = retiredConnections_.exchange(nullptr, std::memory_order_acquire);
-         c != nullptr;) {
+    for (Connection* c = retiredConnections_.exchange(nullptr, std::memory_order_acquire); c != nullptr;) {
         Connection* next = c->nextRetired;
         delete c;
         c = next;
@@ -160,12 +160,12 @@ void AudioGraph::link(Connection* connection)
     // among the source's outputs.
     for (Connection* c = connection->source->outputs_; c != nullptr; c = c->nextOutput) {
         if (c->targetNode == connection->targetNode && c->targetParam == connection->targetParam) {
-            retireConnection(connection);  // already connected
+            retireConnection(connection); // already connected
             return;
         }
     }
-    Connection*& inputs = connection->targetNode != nullptr ? connection->targetNode->inputs_
-                                                            : connection->targetParam->inputs_;
+    Connection*& inputs =
+        connection->targetNode != nullptr ? connection->targetNode->inputs_ : connection->targetParam->inputs_;
     connection->nextInput = inputs;
     connection->inputLink = &inputs;
     if (inputs != nullptr)
@@ -193,8 +193,7 @@ void AudioGraph::unlinkOutputs(AudioNode* node)
 void AudioGraph::retireConnection(Connection* connection)
 {
     connection->nextRetired = retiredConnections_.load(std::memory_order_relaxed);
-    while (!retiredConnections_.compare_exchange_weak(connection->nextRetired, connection,
-                                                      std::memory_order_release,
+    while (!retiredConnections_.compare_exchange_weak(connection->nextRetired, connection, std::memory_order_release,
                                                       std::memory_order_relaxed)) {
     }
 }
@@ -216,8 +215,7 @@ void AudioGraph::retire(AudioNode* node)
     unlinkOutputs(node);
     node->retiring();
     node->nextRetired_ = retiredNodes_.load(std::memory_order_relaxed);
-    while (!retiredNodes_.compare_exchange_weak(node->nextRetired_, node,
-                                                std::memory_order_release,
+    while (!retiredNodes_.compare_exchange_weak(node->nextRetired_, node, std::memory_order_release,
                                                 std::memory_order_relaxed)) {
     }
 }
@@ -231,7 +229,7 @@ void AudioGraph::renderQuantum(float* out)
     quantum.scratch = &scratch_;
 
     applyCommands(quantum);
-    scratch_.release(0);  // what a node rendered unpulled last quantum held
+    scratch_.release(0); // what a node rendered unpulled last quantum held
     const float* mixed = destination_.pull(quantum);
     if (mixed != nullptr) {
         std::copy(mixed, mixed + RenderQuantum::frames, out);
@@ -271,8 +269,7 @@ void AudioGraph::render(float* out, std::size_t frames)
             renderQuantum(carry_);
             carryOffset_ = 0;
         }
-        const std::size_t take =
-            std::min<std::size_t>(frames, RenderQuantum::frames - carryOffset_);
+        const std::size_t take = std::min<std::size_t>(frames, RenderQuantum::frames - carryOffset_);
         std::copy(carry_ + carryOffset_, carry_ + carryOffset_ + take, out);
         carryOffset_ += static_cast<int>(take);
         out += take;

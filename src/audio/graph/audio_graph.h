@@ -8,10 +8,10 @@
 
 #include "audio/graph/audio_node.h"
 #include "audio/graph/audio_param.h"
-#include "audio/graph/scratch_blocks.h"
 #include "audio/graph/param_timeline.h"
 #include "audio/graph/periodic_wave.h"
 #include "audio/graph/render_quantum.h"
+#include "audio/graph/scratch_blocks.h"
 #include "audio/graph/spsc_queue.h"
 
 #include <atomic>
@@ -54,17 +54,17 @@ private:
 class AudioGraph : public std::enable_shared_from_this<AudioGraph> {
 public:
     explicit AudioGraph(double sampleRate);
-    ~AudioGraph();  // frees every node; the render side must have stopped
+    ~AudioGraph(); // frees every node; the render side must have stopped
     AudioGraph(const AudioGraph&) = delete;
     AudioGraph& operator=(const AudioGraph&) = delete;
 
-    double sampleRate() const { return sampleRate_; }  // any thread
+    double sampleRate() const { return sampleRate_; } // any thread
     // Frames rendered so far, published after each quantum. Any thread.
     std::int64_t renderedFrames() const { return renderedFrames_.load(std::memory_order_acquire); }
     // The frame after the last quantum that carried sound (any sample at or above -100 dBFS).
     // Any thread.
     std::int64_t soundedFrames() const { return soundedFrames_.load(std::memory_order_acquire); }
-    AudioDestinationNode& destination() { return destination_; }  // interface thread
+    AudioDestinationNode& destination() { return destination_; } // interface thread
     const PeriodicWaveSet& waves() const { return *waves_; }     // any thread
 
     // --- Interface thread ---
@@ -74,9 +74,7 @@ public:
     std::shared_ptr<Node> adopt(Node* node)
     {
         addNode(node);
-        return std::shared_ptr<Node>(node, [graph = shared_from_this()](Node* released) {
-            graph->release(released);
-        });
+        return std::shared_ptr<Node>(node, [graph = shared_from_this()](Node* released) { graph->release(released); });
     }
     // Queues a command for the render side (never drops one: a full queue overflows into a
     // backlog that is sent on the next call).
@@ -121,21 +119,21 @@ private:
     AudioDestinationNode destination_;
 
     SpscQueue<GraphCommand, 16384> commands_;
-    std::deque<GraphCommand> backlog_;           // interface side
-    std::unordered_set<AudioNode*> nodes_;       // interface side: every node not yet freed
+    std::deque<GraphCommand> backlog_;                     // interface side
+    std::unordered_set<AudioNode*> nodes_;                 // interface side: every node not yet freed
     std::atomic<AudioNode*> retiredNodes_{nullptr};        // render -> interface
     std::atomic<Connection*> retiredConnections_{nullptr}; // render -> interface
 
     // Render side.
     static constexpr std::uint64_t quantaBetweenSweeps = 16;
     AudioNode* liveNodes_ = nullptr;
-    AudioNode* unpulledNodes_ = nullptr;  // the live nodes that render even when nothing pulls them
-    AudioNode* candidates_ = nullptr;     // nodes that rendered this quantum and may retire
+    AudioNode* unpulledNodes_ = nullptr; // the live nodes that render even when nothing pulls them
+    AudioNode* candidates_ = nullptr;    // nodes that rendered this quantum and may retire
     std::uint64_t quantumIndex_ = 0;
     std::atomic<std::int64_t> renderedFrames_{0};
     std::atomic<std::int64_t> soundedFrames_{0};
     alignas(16) float carry_[RenderQuantum::frames]{};
-    int carryOffset_ = RenderQuantum::frames;  // frames of carry_ already handed out
+    int carryOffset_ = RenderQuantum::frames; // frames of carry_ already handed out
     ScratchBlocks scratch_;
     std::unique_ptr<SharedBlockResponses> blockResponses_;
 };

@@ -65,7 +65,7 @@ const float* AudioNode::pull(const RenderQuantum& quantum)
             return nullptr;
         }
         if (processing_)
-            return nullptr;  // a cycle: the node feeds itself silence
+            return nullptr; // a cycle: the node feeds itself silence
         processing_ = true;
         // Ask early for what the node reads first: its params (the first line of each, which
         // is all a quantum reads unless an automation event falls in it) and its first input,
@@ -112,7 +112,7 @@ const float* AudioNode::sumInputs(const RenderQuantum& quantum, float* room)
         const int mark = scratch.mark();
         const float* samples = inputs_->source->pull(quantum);
         if (samples == nullptr)
-            scratch.release(mark);  // what the silent input rendered into is free again
+            scratch.release(mark); // what the silent input rendered into is free again
         return samples;
     }
     return sum(inputs_, quantum, room);
@@ -139,7 +139,7 @@ const float* AudioNode::sum(Connection* inputs, const RenderQuantum& quantum, fl
     // rendering, followed lookahead - 1 - k links: a connection at even depths, a node at odd.
     constexpr int lookahead = 6;
     const void* ahead[lookahead];
-    const Connection* unstarted = nullptr;  // the first input whose chain is not started
+    const Connection* unstarted = nullptr; // the first input whose chain is not started
     auto moveOn = [&] {
 #pragma GCC unroll 8
         for (int k = 0; k + 1 < lookahead; ++k) {

@@ -20,12 +20,12 @@ class AudioParam;
 // linked and unlinked on the render side, freed on the interface thread.
 struct Connection {
     AudioNode* source = nullptr;
-    AudioNode* targetNode = nullptr;    // or
+    AudioNode* targetNode = nullptr; // or
     AudioParam* targetParam = nullptr;
-    Connection* nextInput = nullptr;    // in the target's list of inputs
-    Connection** inputLink = nullptr;   // what points at it in that list, to unlink it at once
-    Connection* nextOutput = nullptr;   // in the source's list of outputs
-    Connection* nextRetired = nullptr;  // on the way back to the interface thread
+    Connection* nextInput = nullptr;   // in the target's list of inputs
+    Connection** inputLink = nullptr;  // what points at it in that list, to unlink it at once
+    Connection* nextOutput = nullptr;  // in the source's list of outputs
+    Connection* nextRetired = nullptr; // on the way back to the interface thread
 };
 
 // A node-specific instruction for the render side (start, stop, a type change, ...).
@@ -64,12 +64,12 @@ protected:
     // mixInputs().
     virtual void process(const RenderQuantum& quantum) = 0;
     // A node-specific message from the interface thread, applied before `quantum` renders.
-    virtual void receive(const NodeMessage&, const RenderQuantum&) {}
+    virtual void receive(const NodeMessage&, const RenderQuantum&) { }
     // True when the node makes no more sound of its own after `quantum`: a source that has
     // ended (or was never started), a filter whose tail has died away or that nothing pulls.
     virtual bool finished(const RenderQuantum&) const { return true; }
     // Lets go of what the node holds on the render side, as it leaves the graph.
-    virtual void retiring() {}
+    virtual void retiring() { }
 
     // Sums the inputs' outputs for the quantum into `out`; returns false (out untouched) when
     // every input is silent or there is none.
@@ -111,14 +111,14 @@ private:
     std::uint64_t renderedQuantum_ = ~std::uint64_t{0};
     std::int64_t silentUntil_ = 0;
     Connection* inputs_ = nullptr;
-    float* rendered_ = nullptr;  // this quantum's output
+    float* rendered_ = nullptr; // this quantum's output
     bool outputSilent_ = true;
-    bool processing_ = false;     // guards against cycles
-    bool released_ = false;       // the interface thread dropped its last handle
-    bool feedsOnePlace_ = false;  // the output goes to one place, which reads it once a quantum
+    bool processing_ = false;    // guards against cycles
+    bool released_ = false;      // the interface thread dropped its last handle
+    bool feedsOnePlace_ = false; // the output goes to one place, which reads it once a quantum
     bool rendersUnpulled_ = false;
     std::uint8_t paramCount_ = 0;
-    AudioParam* params_[5]{};     // the node's params, for their inputs and retirement
+    AudioParam* params_[5]{}; // the node's params, for their inputs and retirement
     Connection* outputs_ = nullptr;
     AudioNode* nextLive_ = nullptr;
     AudioNode* previousLive_ = nullptr;

@@ -31,9 +31,9 @@ public:
     // What the system said about the failure. Interface thread.
     virtual std::string failure() const = 0;
     // Seconds from a frame being rendered to it being heard, as the device reports it.
-    virtual double outputLatency() const = 0;  // any thread
+    virtual double outputLatency() const = 0; // any thread
     // Seconds of buffering the output adds on top of the graph's own quantum.
-    virtual double baseLatency() const = 0;    // any thread
+    virtual double baseLatency() const = 0; // any thread
     // The kernel id of the thread that pulls frames once it has, else 0. Any thread.
     virtual std::int64_t renderThread() const { return 0; }
 };
@@ -45,6 +45,5 @@ public:
     // Opens an output, not yet started, at `sampleRate`; where the device cannot run at it,
     // at the device's own rate unless `exactRate`. Nothing, with the system's reason in
     // `error`, when no output can be opened. Interface thread.
-    virtual std::unique_ptr<AudioOutput> open(double sampleRate, bool exactRate,
-                                              std::string* error) = 0;
+    virtual std::unique_ptr<AudioOutput> open(double sampleRate, bool exactRate, std::string* error) = 0;
 };

@@ -8,10 +8,13 @@
 #include <limits>
 
 AudioParam::AudioParam(AudioNode& owner, float defaultValue, float minValue, float maxValue)
-    : min_(minValue), max_(maxValue), current_(defaultValue),
+    : min_(minValue),
+      max_(maxValue),
+      current_(defaultValue),
       bounded_(minValue > std::numeric_limits<float>::lowest() || maxValue < std::numeric_limits<float>::max()),
       timeline_(defaultValue),
-      owner_(owner), default_(defaultValue)
+      owner_(owner),
+      default_(defaultValue)
 {
     owner.addParam(*this);
 }
@@ -59,8 +62,8 @@ AudioParam& AudioParam::exponentialRampToValueAtTime(float value, double endTime
 
 AudioParam& AudioParam::setTargetAtTime(float target, double startTime, double timeConstant)
 {
-    if (std::isfinite(target) && std::isfinite(startTime) && startTime >= 0.0
-        && std::isfinite(timeConstant) && timeConstant >= 0.0)
+    if (std::isfinite(target) && std::isfinite(startTime) && startTime >= 0.0 && std::isfinite(timeConstant) &&
+        timeConstant >= 0.0)
         schedule({AutomationKind::setTarget, target, startTime, timeConstant});
     return *this;
 }

@@ -24,9 +24,9 @@ public:
     // Interface thread.
     void setValue(float value);
 
-    float defaultValue() const { return default_; }  // any thread
-    float minValue() const { return min_; }          // any thread
-    float maxValue() const { return max_; }          // any thread
+    float defaultValue() const { return default_; } // any thread
+    float minValue() const { return min_; }         // any thread
+    float maxValue() const { return max_; }         // any thread
 
     // W3C automation methods. Times are absolute context time in seconds. A call the W3C
     // text rejects (a value that is not finite, a negative time or time constant, an
@@ -39,9 +39,9 @@ public:
 
     // One quantum of values.
     struct Block {
-        bool constant = true;           // every frame has `first`
+        bool constant = true; // every frame has `first`
         float first = 0.0f;
-        const float* values = nullptr;  // every frame's value when not constant
+        const float* values = nullptr; // every frame's value when not constant
     };
     // Computes the quantum's values: the timeline plus the inputs, clamped to the nominal
     // range. Render thread only (the owning node calls it once per quantum). Most params hold a
@@ -81,12 +81,12 @@ private:
 
     // What every quantum reads, in the param's first cache line with the start of the
     // timeline: a quantum that carries on with a curve reads nothing more.
-    Connection* inputs_ = nullptr;  // render side
+    Connection* inputs_ = nullptr; // render side
     const float min_;
     const float max_;
     std::atomic<float> current_;
-    const bool bounded_;  // whether the nominal range is narrower than every float
-    ParamTimeline timeline_;  // render side
+    const bool bounded_;     // whether the nominal range is narrower than every float
+    ParamTimeline timeline_; // render side
 
     AudioNode& owner_;
     const float default_;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-AudioScheduledSourceNode::AudioScheduledSourceNode(AudioGraph& graph) : AudioNode(graph) {}
+AudioScheduledSourceNode::AudioScheduledSourceNode(AudioGraph& graph) : AudioNode(graph)
+{ }
 
 void AudioScheduledSourceNode::start(double when)
 {
@@ -45,8 +46,7 @@ bool AudioScheduledSourceNode::finished(const RenderQuantum& quantum) const
     return !started_ || ended_ || quantum.startFrame + RenderQuantum::frames >= stopFrame_;
 }
 
-bool AudioScheduledSourceNode::soundingFrames(const RenderQuantum& quantum, int& begin,
-                                              int& end) const
+bool AudioScheduledSourceNode::soundingFrames(const RenderQuantum& quantum, int& begin, int& end) const
 {
     if (!started_ || ended_)
         return false;

@@ -43,7 +43,7 @@ protected:
     double startExtra() const { return startExtra_; }
     std::int64_t startFrame() const { return startFrame_; }
     // Called when the start message arrives, for sources that reset state there.
-    virtual void onStart() {}
+    virtual void onStart() { }
 
 private:
     // Interface side.

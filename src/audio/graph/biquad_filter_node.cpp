@@ -64,8 +64,7 @@ double alphaPerSine(BiquadFilterType type, double q)
 
 // Where the formulas degenerate (the frequency at 0 or at Nyquist, a bandpass Q of 0 or
 // less), their limits. `normalised` is the frequency over Nyquist.
-std::optional<BiquadCoefficients> limitCoefficients(BiquadFilterType type, double normalised,
-                                                    double q)
+std::optional<BiquadCoefficients> limitCoefficients(BiquadFilterType type, double normalised, double q)
 {
     constexpr BiquadCoefficients passThrough{1.0, 0.0, 0.0, 0.0, 0.0};
     constexpr BiquadCoefficients silence{0.0, 0.0, 0.0, 0.0, 0.0};
@@ -111,8 +110,7 @@ constexpr Numerator numeratorOf(BiquadFilterType type)
 // keeps the precision that 1 - cos w0 would lose at low cut-offs. b0 is s², c² or alpha over
 // a0; one function a type, so that a loop over frames does only its own type's arithmetic.
 template <BiquadFilterType type>
-[[gnu::always_inline]] inline BiquadCoefficients interiorCoefficients(double halfW0,
-                                                                      double alphaPerSine)
+[[gnu::always_inline]] inline BiquadCoefficients interiorCoefficients(double halfW0, double alphaPerSine)
 {
     const double xx = halfW0 * halfW0;
     const double s = halfW0 * polynomial(sineTerms, xx);
@@ -245,14 +243,13 @@ BiquadBlockResponse blockResponse(const BiquadCoefficients& c)
 // one before by a multiply and three adds. `y1` and `y2` are the last two outputs, carried from
 // quantum to quantum.
 WIDE_RENDER_LOOP
-void filterSteady(const BiquadBlockResponse& r, const double* in, double& y1, double& y2,
-                  float* out)
+void filterSteady(const BiquadBlockResponse& r, const double* in, double& y1, double& y2, float* out)
 {
     using Block = BiquadBlockResponse;
     static_assert(frames % Block::frames == 0 && Block::frames == 2 * Block::lanes);
-    double last = y1, beforeLast = y2;  // kept in registers while the blocks run
+    double last = y1, beforeLast = y2; // kept in registers while the blocks run
     for (int i = 0; i < frames; i += Block::frames) {
-        const double* x = in + i;  // from two frames before the block
+        const double* x = in + i; // from two frames before the block
         // Each sum over the inputs in two halves (even and odd columns), so that a block's sum
         // waits on half as many adds and more blocks are in flight at once.
         FourDoubles weight, early[2], late[2];
@@ -273,8 +270,8 @@ void filterSteady(const BiquadBlockResponse& r, const double* in, double& y1, do
         std::memcpy(&onY2, r.late[Block::inputs + 1], sizeof onY2);
         std::memcpy(&leftOnY1, r.late[Block::inputs + 2], sizeof leftOnY1);
         std::memcpy(&leftOnY2, r.late[Block::inputs + 3], sizeof leftOnY2);
-        const FourDoubles lateFrames = (late[0] + late[1]) + (leftOnY1 * last + leftOnY2 * beforeLast)
-            + (onY1 * last + onY2 * beforeLast);
+        const FourDoubles lateFrames =
+            (late[0] + late[1]) + (leftOnY1 * last + leftOnY2 * beforeLast) + (onY1 * last + onY2 * beforeLast);
         beforeLast = lateFrames[2];
         last = lateFrames[3];
         EightFloats samples;
@@ -308,16 +305,14 @@ void everyFrame(const AudioParam::Block& block, double* out, F f)
 // Every frame's coefficients by the formulas for frequencies strictly between 0 and Nyquist.
 // Inlined into its caller, so that it is compiled for the same processors.
 template <BiquadFilterType type>
-[[gnu::always_inline]] inline void interiorFrames(const double* hz, const double* alphaScale,
-                                                  double halfW0PerHz, const double* in,
-                                                  FrameCoefficients& out)
+[[gnu::always_inline]] inline void interiorFrames(const double* hz, const double* alphaScale, double halfW0PerHz,
+                                                  const double* in, FrameCoefficients& out)
 {
     constexpr Numerator numerator = numeratorOf(type);
     for (int i = 0; i < frames; ++i) {
         const BiquadCoefficients c = interiorCoefficients<type>(halfW0PerHz * hz[i], alphaScale[i]);
         // b1 and b2 are multiples of b0, so the sum takes one multiply by b0.
-        out.forward[i] =
-            c.b0 * (in[i + 2] + numerator.b1PerB0 * in[i + 1] + numerator.b2PerB0 * in[i]);
+        out.forward[i] = c.b0 * (in[i + 2] + numerator.b1PerB0 * in[i + 1] + numerator.b2PerB0 * in[i]);
         out.onY1[i] = -c.a1;
         out.onY2[i] = -c.a2;
     }
@@ -346,9 +341,8 @@ bool reachesEnds(const AudioParam::Block& frequency, double nyquist)
 // coefficients are then computed in a pass free of recursion and of library calls, which
 // vectorises, four frames a vector where the processor has AVX2 (the same bits as two).
 WIDE_RENDER_LOOP
-void frameCoefficients(BiquadFilterType type, const AudioParam::Block& frequency,
-                       const AudioParam::Block& q, double alphaPerSineOfConstantQ,
-                       double sampleRate, const double* in, FrameCoefficients& out)
+void frameCoefficients(BiquadFilterType type, const AudioParam::Block& frequency, const AudioParam::Block& q,
+                       double alphaPerSineOfConstantQ, double sampleRate, const double* in, FrameCoefficients& out)
 {
     const double nyquist = sampleRate / 2.0;
     alignas(16) double hz[frames];
@@ -377,8 +371,9 @@ void frameCoefficients(BiquadFilterType type, const AudioParam::Block& frequency
     // looked for first.
     auto qAt = [&](int i) { return q.constant ? q.first : q.values[i]; };
     auto notPositive = [](float value) { return value <= 0.0f; };
-    const bool bandpassWithoutQ = type == BiquadFilterType::bandpass
-        && (q.constant ? notPositive(q.first) : std::any_of(q.values, q.values + frames, notPositive));
+    const bool bandpassWithoutQ =
+        type == BiquadFilterType::bandpass &&
+        (q.constant ? notPositive(q.first) : std::any_of(q.values, q.values + frames, notPositive));
     if (!reachesEnds(frequency, nyquist) && !bandpassWithoutQ)
         return;
     for (int i = 0; i < frames; ++i) {
@@ -398,7 +393,7 @@ void filterMoving(const FrameCoefficients& c, double& y1, double& y2, float* out
         finishStep(stepResponse(c.forward + i, c.onY1 + i, c.onY2 + i), y1, y2, out + i);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<BiquadFilterType> biquadFilterTypeFromName(std::string_view name)
 {
@@ -411,20 +406,19 @@ std::optional<BiquadFilterType> biquadFilterTypeFromName(std::string_view name)
     return std::nullopt;
 }
 
-BiquadCoefficients biquadCoefficients(BiquadFilterType type, double frequency, double q,
-                                      double sampleRate)
+BiquadCoefficients biquadCoefficients(BiquadFilterType type, double frequency, double q, double sampleRate)
 {
-    const double normalised = frequency / (sampleRate / 2.0);  // 1 at Nyquist
+    const double normalised = frequency / (sampleRate / 2.0); // 1 at Nyquist
     if (const auto limit = limitCoefficients(type, normalised, q))
         return *limit;
     return interiorCoefficients(type, std::numbers::pi / 2.0 * normalised, alphaPerSine(type, q));
 }
 
 BiquadFilterNode::BiquadFilterNode(AudioGraph& graph)
-    : AudioNode(graph), frequency_(*this, 350.0f, 0.0f, static_cast<float>(graph.sampleRate() / 2.0)),
+    : AudioNode(graph),
+      frequency_(*this, 350.0f, 0.0f, static_cast<float>(graph.sampleRate() / 2.0)),
       q_(*this, 1.0f, std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max())
-{
-}
+{ }
 
 void BiquadFilterNode::setType(BiquadFilterType type)
 {
@@ -460,7 +454,7 @@ bool BiquadFilterNode::finished(const RenderQuantum& quantum) const
 void BiquadFilterNode::process(const RenderQuantum& quantum)
 {
     float* io = output();
-    const float* input = sumInputs(quantum, io);  // where it lies, or mixed into io
+    const float* input = sumInputs(quantum, io); // where it lies, or mixed into io
     const bool sounding = input != nullptr;
     const AudioParam::Block frequency = frequency_.render(quantum);
     const AudioParam::Block q = q_.render(quantum);
@@ -507,8 +501,7 @@ void BiquadFilterNode::process(const RenderQuantum& quantum)
             movingQ_ = q.first;
             movingType_ = renderType_;
         }
-        frameCoefficients(renderType_, frequency, q, movingAlphaPerSine_, quantum.sampleRate, in,
-                          coefficients);
+        frameCoefficients(renderType_, frequency, q, movingAlphaPerSine_, quantum.sampleRate, in, coefficients);
         filterMoving(coefficients, y1_, y2_, io);
     }
 
@@ -517,7 +510,7 @@ void BiquadFilterNode::process(const RenderQuantum& quantum)
     if (std::abs(y1_) < tiny && std::abs(y2_) < tiny)
         y1_ = y2_ = 0.0;
     if (!std::isfinite(y1_) || !std::isfinite(y2_))
-        x1_ = x2_ = y1_ = y2_ = 0.0;  // an unstable filter recovers instead of ringing NaN
+        x1_ = x2_ = y1_ = y2_ = 0.0; // an unstable filter recovers instead of ringing NaN
     quiet_ = !sounding && x1_ == 0.0 && x2_ == 0.0 && std::abs(y1_) < 1e-9 && std::abs(y2_) < 1e-9;
     setOutputSilent(false);
 }

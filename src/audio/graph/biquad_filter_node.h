@@ -38,17 +38,16 @@ struct alignas(32) BiquadBlockResponse {
 };
 
 // The W3C coefficients for a cut-off or centre `frequency` in Hz and `q`. Any thread.
-BiquadCoefficients biquadCoefficients(BiquadFilterType type, double frequency, double q,
-                                      double sampleRate);
+BiquadCoefficients biquadCoefficients(BiquadFilterType type, double frequency, double q, double sampleRate);
 
 class BiquadFilterNode final : public AudioNode {
 public:
     explicit BiquadFilterNode(AudioGraph& graph);
 
-    BiquadFilterType type() const { return type_; }  // interface thread
-    void setType(BiquadFilterType type);              // interface thread
-    AudioParam& frequency() { return frequency_; }    // interface thread
-    AudioParam& Q() { return q_; }                    // interface thread
+    BiquadFilterType type() const { return type_; } // interface thread
+    void setType(BiquadFilterType type);            // interface thread
+    AudioParam& frequency() { return frequency_; }  // interface thread
+    AudioParam& Q() { return q_; }                  // interface thread
 
 private:
     enum { typeMessage = 1 };
@@ -61,11 +60,11 @@ private:
     // Lets go of the shared response it reads, if any.
     void releaseSteady();
 
-    BiquadFilterType type_ = BiquadFilterType::lowpass;  // interface side
+    BiquadFilterType type_ = BiquadFilterType::lowpass; // interface side
 
     // Render side, what every quantum reads first.
     BiquadFilterType renderType_ = BiquadFilterType::lowpass;
-    bool quiet_ = true;  // no input and the state has died away
+    bool quiet_ = true; // no input and the state has died away
     double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;
     // The block response of the last quantum whose frequency and Q held (shared with filters
     // of the same settings, or ownSteady_ when the shared ones are all taken), and what it is

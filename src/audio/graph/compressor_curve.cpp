@@ -15,7 +15,7 @@ double linearToDecibels(double x)
     return x > 0.0 ? 20.0 * std::log10(x) : -1000.0;
 }
 
-}  // namespace
+} // namespace
 
 // The knee: from the threshold on, x bends away from the identity as
 // threshold + (1 - e^(-k (x - threshold))) / k, which leaves it with slope 1 and turns it
@@ -74,7 +74,7 @@ void CompressorCurve::configure(double thresholdDb, double kneeDb, double ratio)
         k_ = kAtSlope(slope_);
         yKneeThresholdDb_ = linearToDecibels(kneeCurve(kneeThreshold_, k_));
     } else {
-        k_ = 0.0;  // a hard knee
+        k_ = 0.0; // a hard knee
         yKneeThresholdDb_ = kneeThresholdDb_;
     }
     makeupGain_ = std::pow(1.0 / output(1.0), 0.6);

@@ -20,7 +20,7 @@ private:
     double slopeAt(double x, double k) const;
     double kAtSlope(double desiredSlope) const;
 
-    double thresholdDb_ = 1.0;  // not a valid threshold: forces the first configure
+    double thresholdDb_ = 1.0; // not a valid threshold: forces the first configure
     double kneeDb_ = -1.0;
     double ratio_ = -1.0;
     double linearThreshold_ = 0.0;

@@ -7,18 +7,20 @@
 
 namespace {
 
-constexpr double lookAhead = 0.006;        // seconds the signal is delayed
-constexpr double detectorTime = 0.0015;    // seconds the level detector averages over
-constexpr double silentLevel = 0.0001;     // inputs below this are left alone
+constexpr double lookAhead = 0.006;     // seconds the signal is delayed
+constexpr double detectorTime = 0.0015; // seconds the level detector averages over
+constexpr double silentLevel = 0.0001;  // inputs below this are left alone
 
-}  // namespace
+} // namespace
 
 DynamicsCompressorNode::DynamicsCompressorNode(AudioGraph& graph)
-    : AudioNode(graph), threshold_(*this, -24.0f, -100.0f, 0.0f),
-      knee_(*this, 30.0f, 0.0f, 40.0f), ratio_(*this, 12.0f, 1.0f, 20.0f),
-      attack_(*this, 0.003f, 0.0f, 1.0f), release_(*this, 0.25f, 0.0f, 1.0f)
-{
-}
+    : AudioNode(graph),
+      threshold_(*this, -24.0f, -100.0f, 0.0f),
+      knee_(*this, 30.0f, 0.0f, 40.0f),
+      ratio_(*this, 12.0f, 1.0f, 20.0f),
+      attack_(*this, 0.003f, 0.0f, 1.0f),
+      release_(*this, 0.25f, 0.0f, 1.0f)
+{ }
 
 bool DynamicsCompressorNode::finished(const RenderQuantum& quantum) const
 {
@@ -34,7 +36,7 @@ void DynamicsCompressorNode::updateSpeeds(double attack, double release, double 
     speeds_.sampleRate = sampleRate;
     speeds_.detectorRate = 1.0 - std::exp(-1.0 / (detectorTime * sampleRate));
     speeds_.attackRate = 1.0 - std::exp(-1.0 / (attack * sampleRate));
-    speeds_.releaseFactor = std::pow(10.0, 0.5 / (release * sampleRate));  // +10 dB per release
+    speeds_.releaseFactor = std::pow(10.0, 0.5 / (release * sampleRate)); // +10 dB per release
 }
 
 // The W3C processing: per sample, the static curve gives an attenuation; a detector averages
@@ -53,17 +55,14 @@ void DynamicsCompressorNode::process(const RenderQuantum& quantum)
     updateSpeeds(std::max<double>(attack_.render(quantum).first, 1.0 / rate),
                  std::max<double>(release_.render(quantum).first, 1.0 / rate), rate);
     // Above 320 kHz the look-ahead is as long as the delay line allows.
-    const int delayFrames = static_cast<int>(
-        std::min<long>(std::lround(lookAhead * rate), delayCapacity - frames));
+    const int delayFrames = static_cast<int>(std::min<long>(std::lround(lookAhead * rate), delayCapacity - frames));
 
     silentFrames_ = sounding ? 0 : std::min(silentFrames_ + frames, delayCapacity);
     if (!sounding && quiet_) {
         // Nothing in, nothing delayed: the gain recovers as it would on silent samples.
-        envelope_.average = 1.0 - (1.0 - envelope_.average)
-            * std::pow(1.0 - speeds_.detectorRate, frames);
+        envelope_.average = 1.0 - (1.0 - envelope_.average) * std::pow(1.0 - speeds_.detectorRate, frames);
         envelope_.gain = std::min(1.0, envelope_.gain * std::pow(speeds_.releaseFactor, frames));
-        reduction_.store(static_cast<float>(20.0 * std::log10(envelope_.gain)),
-                         std::memory_order_relaxed);
+        reduction_.store(static_cast<float>(20.0 * std::log10(envelope_.gain)), std::memory_order_relaxed);
         setOutputSilent(true);
         return;
     }
@@ -85,8 +84,7 @@ void DynamicsCompressorNode::process(const RenderQuantum& quantum)
     float* out = output();
     for (int i = 0; i < frames; ++i)
         out[i] = static_cast<float>(delayed[i] * gains[i] * makeup);
-    reduction_.store(static_cast<float>(20.0 * std::log10(envelope_.gain)),
-                     std::memory_order_relaxed);
+    reduction_.store(static_cast<float>(20.0 * std::log10(envelope_.gain)), std::memory_order_relaxed);
     quiet_ = silentFrames_ > delayFrames;
     setOutputSilent(false);
 }

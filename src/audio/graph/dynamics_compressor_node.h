@@ -15,11 +15,11 @@ class DynamicsCompressorNode final : public AudioNode {
 public:
     explicit DynamicsCompressorNode(AudioGraph& graph);
 
-    AudioParam& threshold() { return threshold_; }  // interface thread
-    AudioParam& knee() { return knee_; }            // interface thread
-    AudioParam& ratio() { return ratio_; }          // interface thread
-    AudioParam& attack() { return attack_; }        // interface thread
-    AudioParam& release() { return release_; }      // interface thread
+    AudioParam& threshold() { return threshold_; } // interface thread
+    AudioParam& knee() { return knee_; }           // interface thread
+    AudioParam& ratio() { return ratio_; }         // interface thread
+    AudioParam& attack() { return attack_; }       // interface thread
+    AudioParam& release() { return release_; }     // interface thread
     // The gain reduction of the last quantum in dB (0 or negative; make-up gain not
     // included). Any thread.
     float reduction() const { return reduction_.load(std::memory_order_relaxed); }
@@ -27,7 +27,7 @@ public:
 private:
     // How far the envelope moves per frame; kept while attack, release and the rate hold.
     struct Speeds {
-        double attack = -1.0, release = -1.0, sampleRate = 0.0;  // what they were computed for
+        double attack = -1.0, release = -1.0, sampleRate = 0.0; // what they were computed for
         double detectorRate = 0.0, attackRate = 0.0, releaseFactor = 1.0;
     };
     // The level detector and the compressor gain.
@@ -53,11 +53,11 @@ private:
     std::atomic<float> reduction_{0.0f};
 
     // Render side.
-    static constexpr int delayCapacity = 2048;  // a power of two above 6 ms at 192 kHz
+    static constexpr int delayCapacity = 2048; // a power of two above 6 ms at 192 kHz
     CompressorCurve curve_;
     Speeds speeds_;
     DelayLine<delayCapacity> delay_;
     Envelope envelope_;
-    int silentFrames_ = 0;  // frames of silent input in a row
-    bool quiet_ = true;     // no input, and the delay line has run empty
+    int silentFrames_ = 0; // frames of silent input in a row
+    bool quiet_ = true;    // no input, and the delay line has run empty
 };

@@ -21,20 +21,18 @@ void applyGain(const float* in, const AudioParam::Block& gain, float* out)
     }
 }
 
-}  // namespace
+} // namespace
 
 GainNode::GainNode(AudioGraph& graph)
-    : AudioNode(graph),
-      gain_(*this, 1.0f, std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max())
-{
-}
+    : AudioNode(graph), gain_(*this, 1.0f, std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max())
+{ }
 
 void GainNode::process(const RenderQuantum& quantum)
 {
     constexpr int frames = RenderQuantum::frames;
     float* out = output();
     const float* in = sumInputs(quantum, out);
-    const AudioParam::Block gain = gain_.render(quantum);  // also when silent: keeps it current
+    const AudioParam::Block gain = gain_.render(quantum); // also when silent: keeps it current
     if (in == nullptr || (gain.constant && gain.first == 0.0f)) {
         setOutputSilent(true);
         return;

@@ -8,7 +8,7 @@ class GainNode final : public AudioNode {
 public:
     explicit GainNode(AudioGraph& graph);
 
-    AudioParam& gain() { return gain_; }  // interface thread
+    AudioParam& gain() { return gain_; } // interface thread
 
 private:
     void process(const RenderQuantum& quantum) override;

@@ -23,11 +23,10 @@ inline void storeLanes(float* at, Lanes lanes)
 
 // Narrows two vectors of four doubles to one of eight floats, the first's lanes first. Inlined
 // where it is used, so that it is built for the same processors as the loop around it.
-[[gnu::always_inline]] inline void narrowInto(EightFloats& out, const FourDoubles& early,
-                                              const FourDoubles& late)
+[[gnu::always_inline]] inline void narrowInto(EightFloats& out, const FourDoubles& early, const FourDoubles& late)
 {
-    out = __builtin_shufflevector(__builtin_convertvector(early, FourFloats),
-                                  __builtin_convertvector(late, FourFloats), 0, 1, 2, 3, 4, 5, 6, 7);
+    out = __builtin_shufflevector(__builtin_convertvector(early, FourFloats), __builtin_convertvector(late, FourFloats),
+                                  0, 1, 2, 3, 4, 5, 6, 7);
 }
 
 // A render loop built twice: with AVX2, where a vector holds eight floats, and for any x86-64

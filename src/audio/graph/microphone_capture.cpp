@@ -12,15 +12,15 @@ std::string inputId(const PaDeviceInfo& info)
     return std::string(host != nullptr ? host->name : "") + ": " + info.name;
 }
 
-int captureCallback(const void* input, void*, unsigned long frames,
-                    const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* self)
+int captureCallback(const void* input, void*, unsigned long frames, const PaStreamCallbackTimeInfo*,
+                    PaStreamCallbackFlags, void* self)
 {
     if (input != nullptr)
         static_cast<MicrophoneCapture*>(self)->capture(static_cast<const float*>(input), frames);
     return paContinue;
 }
 
-}  // namespace
+} // namespace
 
 MicrophoneCapture::MicrophoneCapture() : ring_(ringLength)
 {
@@ -68,8 +68,7 @@ std::optional<std::string> MicrophoneCapture::open(const std::string& id, double
     }
     const PaDeviceInfo* info = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
     if (info == nullptr)
-        return id.empty() ? std::string("no audio input device")
-                          : "no audio input device \"" + id + "\"";
+        return id.empty() ? std::string("no audio input device") : "no audio input device \"" + id + "\"";
 
     PaStreamParameters parameters{};
     parameters.device = device;
@@ -80,8 +79,8 @@ std::optional<std::string> MicrophoneCapture::open(const std::string& id, double
     if (Pa_IsFormatSupported(&parameters, nullptr, rate) != paFormatIsSupported)
         rate = info->defaultSampleRate;
     PaStream* stream = nullptr;
-    PaError error = Pa_OpenStream(&stream, &parameters, nullptr, rate,
-                                  paFramesPerBufferUnspecified, paNoFlag, &captureCallback, this);
+    PaError error = Pa_OpenStream(&stream, &parameters, nullptr, rate, paFramesPerBufferUnspecified, paNoFlag,
+                                  &captureCallback, this);
     if (error == paNoError) {
         error = Pa_StartStream(stream);
         if (error != paNoError)

@@ -12,8 +12,8 @@
 #include <vector>
 
 struct AudioInput {
-    std::string id;     // stable across runs: the host API and device name
-    std::string label;  // the device name as the system gives it
+    std::string id;    // stable across runs: the host API and device name
+    std::string label; // the device name as the system gives it
 };
 
 class MicrophoneCapture {
@@ -42,7 +42,6 @@ public:
     void capture(const float* in, unsigned long frames);
 
 private:
-
     SampleRing ring_;
     void* stream_ = nullptr;
     double sampleRate_ = 48000.0;

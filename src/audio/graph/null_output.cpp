@@ -7,7 +7,7 @@
 NullOutput::~NullOutput()
 {
     quit_.store(true, std::memory_order_release);
-    running_.store(true, std::memory_order_release);  // wakes a suspended thread to quit
+    running_.store(true, std::memory_order_release); // wakes a suspended thread to quit
     running_.notify_one();
     if (thread_.joinable())
         thread_.join();

@@ -11,7 +11,7 @@
 
 class NullOutput final : public AudioOutput {
 public:
-    explicit NullOutput(double sampleRate) : sampleRate_(sampleRate) {}
+    explicit NullOutput(double sampleRate) : sampleRate_(sampleRate) { }
     ~NullOutput() override;
 
     double sampleRate() const override { return sampleRate_; }
@@ -36,6 +36,5 @@ private:
 // Opens null outputs at whatever rate is asked.
 class NullAudioDriver final : public AudioDriver {
 public:
-    std::unique_ptr<AudioOutput> open(double sampleRate, bool exactRate,
-                                      std::string* error) override;
+    std::unique_ptr<AudioOutput> open(double sampleRate, bool exactRate, std::string* error) override;
 };

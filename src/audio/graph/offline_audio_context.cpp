@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-OfflineAudioContext::OfflineAudioContext(double sampleRate)
-    : AudioContext(OfflineTag{}, sampleRate)
-{
-}
+OfflineAudioContext::OfflineAudioContext(double sampleRate) : AudioContext(OfflineTag{}, sampleRate)
+{ }
 
 void OfflineAudioContext::render(std::span<float> out)
 {

@@ -35,10 +35,8 @@ struct WaveReader {
     int mask;
 
     WaveReader(const PeriodicWave::Tables& tables, int size)
-        : more(tables.morePartials), fewer(tables.fewerPartials),
-          fewerWeight(tables.fewerWeight), mask(size - 1)
-    {
-    }
+        : more(tables.morePartials), fewer(tables.fewerPartials), fewerWeight(tables.fewerWeight), mask(size - 1)
+    { }
 
     // Reads at a non-negative index, which may lie tables beyond the first.
     float read(double index) const
@@ -57,8 +55,7 @@ struct WaveReader {
 
 // The table positions of eight frames, `step` apart from `origin`, from frame `first` on, as
 // whole positions and the fractions between them.
-inline void eightPositions(double origin, double step, int first, EightInts& whole,
-                           EightFloats& fraction)
+inline void eightPositions(double origin, double step, int first, EightInts& whole, EightFloats& fraction)
 {
     const FourDoubles lanes = {0.0, 1.0, 2.0, 3.0};
     const FourDoubles early = origin + (static_cast<double>(first) + lanes) * step;
@@ -68,16 +65,15 @@ inline void eightPositions(double origin, double step, int first, EightInts& who
     whole = __builtin_shufflevector(earlyWhole, lateWhole, 0, 1, 2, 3, 4, 5, 6, 7);
     fraction = __builtin_shufflevector(
         __builtin_convertvector(early - __builtin_convertvector(earlyWhole, FourDoubles), FourFloats),
-        __builtin_convertvector(late - __builtin_convertvector(lateWhole, FourDoubles), FourFloats),
-        0, 1, 2, 3, 4, 5, 6, 7);
+        __builtin_convertvector(late - __builtin_convertvector(lateWhole, FourDoubles), FourFloats), 0, 1, 2, 3, 4, 5,
+        6, 7);
 }
 
 // A table read between neighbours at eight positions. Each position's sample and the next are
 // loaded together, in four samples from the position on (the table's wrap keeps them in line),
 // and sorted into the samples at the positions and the samples after them by a few shuffles,
 // where loading the sixteen one by one would insert each into its place.
-inline void readEight(const float* table, const EightInts& at, const EightFloats& fraction,
-                      EightFloats& out)
+inline void readEight(const float* table, const EightInts& at, const EightFloats& fraction, EightFloats& out)
 {
     FourFloats from[8];
     for (int frame = 0; frame < 8; ++frame)
@@ -99,8 +95,7 @@ inline void readEight(const float* table, const EightInts& at, const EightFloats
 // frames do not wait on each other: the positions, fractions and blends are worked out eight
 // frames at a time, around the loads, which no vector instruction does well.
 WIDE_RENDER_LOOP
-void readSteadily(const PeriodicWave::Tables& tables, int mask, double origin, double step,
-                  float* out, int count)
+void readSteadily(const PeriodicWave::Tables& tables, int mask, double origin, double step, float* out, int count)
 {
     const float* more = tables.morePartials;
     const float* fewer = tables.fewerPartials;
@@ -128,8 +123,8 @@ void readSteadily(const PeriodicWave::Tables& tables, int mask, double origin, d
 // Every frame's pitch: the frequency times the detune's factor (one for every frame, or each
 // frame's own), within Nyquist either way.
 template <typename Factor>
-[[gnu::always_inline]] inline void pitchesFrom(const AudioParam::Block& frequency, const Factor& factor,
-                                               float nyquist, float* __restrict hz)
+[[gnu::always_inline]] inline void pitchesFrom(const AudioParam::Block& frequency, const Factor& factor, float nyquist,
+                                               float* __restrict hz)
 {
     auto factorAt = [&](int i) {
         if constexpr (std::is_pointer_v<Factor>)
@@ -177,8 +172,8 @@ constexpr std::array<float, 6> quarterTurnSine = [] {
 // moves on to the turns after them. Each frame's turns past the first are the steps before
 // it, summed in the vector (one lane and then two apart), so that only the sum of all four waits
 // on the frames before.
-[[gnu::always_inline]] inline void fourTurns(const float* hz, float rateScale, double turnsPerPosition,
-                                             FourDoubles& at, FourDoubles& turns)
+[[gnu::always_inline]] inline void fourTurns(const float* hz, float rateScale, double turnsPerPosition, FourDoubles& at,
+                                             FourDoubles& turns)
 {
     FourFloats pitch;
     std::memcpy(&pitch, hz, sizeof pitch);
@@ -214,7 +209,7 @@ double glideSine(double index, const float* hz, float rateScale, double size, fl
         early -= (early + wholeTurns) - wholeTurns;
         late -= (late + wholeTurns) - wholeTurns;
         EightFloats x;
-        narrowInto(x, early, late);  // within half a turn of 0
+        narrowInto(x, early, late); // within half a turn of 0
         // Within a quarter turn of 0: sin 2πx = sin 2π(±½ - x).
         x = x > 0.25f ? 0.5f - x : x;
         x = x < -0.25f ? -0.5f - x : x;
@@ -240,14 +235,15 @@ double glideSine(double index, const float* hz, float rateScale, double size, fl
     return at[0] * size;
 }
 
-}  // namespace
+} // namespace
 
 OscillatorNode::OscillatorNode(AudioGraph& graph, const PeriodicWaveSet& waves)
-    : AudioScheduledSourceNode(graph), waves_(waves), wave_(&waves.wave(OscillatorType::sine)),
+    : AudioScheduledSourceNode(graph),
+      waves_(waves),
+      wave_(&waves.wave(OscillatorType::sine)),
       frequency_(*this, 440.0f, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max()),
       detune_(*this, 0.0f, -maxDetune, maxDetune)
-{
-}
+{ }
 
 void OscillatorNode::setType(OscillatorType type)
 {
@@ -324,8 +320,7 @@ void OscillatorNode::process(const RenderQuantum& quantum)
         // so that every index stays positive.
         const double raised = index + size * std::ceil(frames * nyquist * rateScale / size);
         if (wave_ == &waves_.wave(OscillatorType::sine)) {
-            const double at = glideSine(raised, hz + begin, rateScale, size, out + begin,
-                                        end - begin);
+            const double at = glideSine(raised, hz + begin, rateScale, size, out + begin, end - begin);
             index = at - std::floor(at / size) * size;
         } else {
             FourFloats lowest = FourFloats{} + nyquist;
@@ -339,8 +334,8 @@ void OscillatorNode::process(const RenderQuantum& quantum)
             }
             const PeriodicWave::Tables first = wave_->tablesFor(hz[begin]);
             int i = begin;
-            if (first.steadyAt(std::min({lowest[0], lowest[1], lowest[2], lowest[3]}))
-                && first.steadyAt(std::max({highest[0], highest[1], highest[2], highest[3]}))) {
+            if (first.steadyAt(std::min({lowest[0], lowest[1], lowest[2], lowest[3]})) &&
+                first.steadyAt(std::max({highest[0], highest[1], highest[2], highest[3]}))) {
                 const float* table = first.morePartials;
                 const int mask = wave_->size() - 1;
                 double at = raised;

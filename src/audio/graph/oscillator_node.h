@@ -19,9 +19,9 @@ public:
     OscillatorNode(AudioGraph& graph, const PeriodicWaveSet& waves);
 
     OscillatorType type() const { return type_; }  // interface thread
-    void setType(OscillatorType type);              // interface thread
-    AudioParam& frequency() { return frequency_; }  // interface thread
-    AudioParam& detune() { return detune_; }        // interface thread
+    void setType(OscillatorType type);             // interface thread
+    AudioParam& frequency() { return frequency_; } // interface thread
+    AudioParam& detune() { return detune_; }       // interface thread
 
 private:
     enum { typeMessage = firstSourceMessage };
@@ -34,19 +34,19 @@ private:
     void turnSine(double index, double nextIndex, double step, float* out, int count);
 
     const PeriodicWaveSet& waves_;
-    OscillatorType type_ = OscillatorType::sine;  // interface side
+    OscillatorType type_ = OscillatorType::sine; // interface side
 
     // Render side.
     const PeriodicWave* wave_ = nullptr;
-    double readIndex_ = 0.0;  // position in the wave table
+    double readIndex_ = 0.0; // position in the wave table
 
     // The sine at a steady pitch: sixteen points on the unit circle one frame apart, each
     // turned sixteen frames at a time. Kept for the step they were worked out for.
     static constexpr int sineLanes = 16;
     double sineStep_ = std::numeric_limits<double>::quiet_NaN();
-    alignas(32) double firstLanesCos_[4]{};  // turns by 0 to 3 frames' angles
+    alignas(32) double firstLanesCos_[4]{}; // turns by 0 to 3 frames' angles
     alignas(32) double firstLanesSin_[4]{};
-    double fourAndEightCos_[2]{};            // turns by 4 and 8 frames' angles
+    double fourAndEightCos_[2]{}; // turns by 4 and 8 frames' angles
     double fourAndEightSin_[2]{};
     float turnCos_ = 1.0f;
     float turnSin_ = 0.0f;

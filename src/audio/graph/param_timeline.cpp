@@ -80,12 +80,11 @@ double exponentialCurve(double value, double factor, float* out, int count)
         early *= step;
         late *= step;
     }
-    const double lanes[8] = {early[0], early[1], early[2], early[3],
-                             late[0], late[1], late[2], late[3]};
+    const double lanes[8] = {early[0], early[1], early[2], early[3], late[0], late[1], late[2], late[3]};
     const int written = i;
     for (int lane = 0; i < count; ++i, ++lane)
         out[i] = static_cast<float>(lanes[lane]);
-    return lanes[count - written];  // the lane that would have written the frame after
+    return lanes[count - written]; // the lane that would have written the frame after
 }
 
 // Writes a setTarget's approach from `value` towards `target`, decaying by `decay` a frame,
@@ -99,7 +98,7 @@ double approach(double value, double target, double decay, float* out, int count
     return value;
 }
 
-}  // namespace
+} // namespace
 
 void ParamTimeline::setValue(float value, double now)
 {
@@ -131,8 +130,8 @@ bool ParamTimeline::insert(const AutomationEvent& event, double now)
                 added.kind = AutomationKind::setValue;
             else
                 needsStart = true;
-        } else if (events_[position - 1].kind == AutomationKind::setTarget
-                   && events_[position - 1].time <= now && now < event.time) {
+        } else if (events_[position - 1].kind == AutomationKind::setTarget && events_[position - 1].time <= now &&
+                   now < event.time) {
             // A ramp after a setTarget that has begun runs from where the approach is now.
             needsStart = true;
         }
@@ -144,8 +143,7 @@ bool ParamTimeline::insert(const AutomationEvent& event, double now)
     AutomationEvent start{};
     if (needsStart)
         start = {AutomationKind::setValue, static_cast<float>(valueAt(now)), now, 0.0};
-    std::move_backward(events_.begin() + position, events_.begin() + count_,
-                       events_.begin() + count_ + needed);
+    std::move_backward(events_.begin() + position, events_.begin() + count_, events_.begin() + count_ + needed);
     if (needsStart)
         events_[position++] = start;
     events_[position] = added;
@@ -181,10 +179,10 @@ void ParamTimeline::refreshOrigins()
                                               ? before.value
                                               : static_cast<double>(previous.value)};
         } else {
-            const double held = previous.kind == AutomationKind::setTarget
-                ? targetCurve(previous.value, before.value, event.time - previous.time,
-                              previous.timeConstant)
-                : previous.value;
+            const double held =
+                previous.kind == AutomationKind::setTarget
+                    ? targetCurve(previous.value, before.value, event.time - previous.time, previous.timeConstant)
+                    : previous.value;
             origins_[j] = {event.time, held};
         }
     }
@@ -201,8 +199,7 @@ double ParamTimeline::segmentValue(int next, double t) const
         return count_ == 0 ? intrinsic_ : base_.value;
     const AutomationEvent& previous = events_[next - 1];
     if (previous.kind == AutomationKind::setTarget)
-        return targetCurve(previous.value, origins_[next - 1].value, t - previous.time,
-                           previous.timeConstant);
+        return targetCurve(previous.value, origins_[next - 1].value, t - previous.time, previous.timeConstant);
     return previous.value;
 }
 
@@ -279,7 +276,7 @@ bool ParamTimeline::renderEvents(std::int64_t startFrame, double sampleRate, flo
         return true;
     }
     const double startTime = static_cast<double>(startFrame) / sampleRate;
-    dropPast(startTime);  // leaves one event at least
+    dropPast(startTime); // leaves one event at least
     const AutomationEvent& last = events_[count_ - 1];
     if (reached(last.time, startFrame, sampleRate) && last.kind != AutomationKind::setTarget) {
         // Past every event: the last value holds until the events change.
@@ -330,16 +327,16 @@ bool ParamTimeline::renderEvents(std::int64_t startFrame, double sampleRate, flo
                 std::fill(out + n, out + end, static_cast<float>(origin.value));
             } else {
                 if (!carried) {
-                    carry(segmentValue(next, t),
-                          std::pow(ramp.value / origin.value, 1.0 / (length * sampleRate)), true, 0.0f);
+                    carry(segmentValue(next, t), std::pow(ramp.value / origin.value, 1.0 / (length * sampleRate)), true,
+                          0.0f);
                 }
                 continueCarried(out + n, end - n);
             }
-        } else if (next > 0 && events_[next - 1].kind == AutomationKind::setTarget
-                   && events_[next - 1].timeConstant > 0.0) {
+        } else if (next > 0 && events_[next - 1].kind == AutomationKind::setTarget &&
+                   events_[next - 1].timeConstant > 0.0) {
             if (!carried) {
-                carry(segmentValue(next, t), std::exp(-1.0 / (events_[next - 1].timeConstant * sampleRate)),
-                      false, events_[next - 1].value);
+                carry(segmentValue(next, t), std::exp(-1.0 / (events_[next - 1].timeConstant * sampleRate)), false,
+                      events_[next - 1].value);
             }
             continueCarried(out + n, end - n);
         } else {

@@ -12,19 +12,16 @@ enum class AutomationKind : std::uint8_t { setValue, linearRamp, exponentialRamp
 
 struct AutomationEvent {
     AutomationKind kind = AutomationKind::setValue;
-    float value = 0.0f;     // the value set, the ramp's end value, or setTarget's target
-    double time = 0.0;      // seconds: when it is set, when the ramp ends, or when setTarget begins
-    double timeConstant = 0.0;  // setTarget only
+    float value = 0.0f;        // the value set, the ramp's end value, or setTarget's target
+    double time = 0.0;         // seconds: when it is set, when the ramp ends, or when setTarget begins
+    double timeConstant = 0.0; // setTarget only
 };
 
 class ParamTimeline {
 public:
     static constexpr int capacity = 16;
 
-    explicit ParamTimeline(float intrinsicValue)
-        : intrinsic_(intrinsicValue), base_{0.0, intrinsicValue}
-    {
-    }
+    explicit ParamTimeline(float intrinsicValue) : intrinsic_(intrinsicValue), base_{0.0, intrinsicValue} { }
 
     // The value the param has when no event applies (its `value` attribute).
     float intrinsicValue() const { return intrinsic_; }
@@ -87,11 +84,11 @@ private:
     // a value that holds, so that the next quantum carries on without recomputing powers or
     // reading the events.
     struct Carry {
-        std::int64_t frame = -1;  // the frame it continues at; -1 once the events change
+        std::int64_t frame = -1; // the frame it continues at; -1 once the events change
         double value = 0.0;
-        double step = 1.0;        // factor (ramp) or decay (setTarget) per frame
-        std::int32_t frames = 0;  // how many frames of the segment are left (at most)
-        float target = 0.0f;      // setTarget's target
+        double step = 1.0;       // factor (ramp) or decay (setTarget) per frame
+        std::int32_t frames = 0; // how many frames of the segment are left (at most)
+        float target = 0.0f;     // setTarget's target
     };
 
     // Writes the carried curve or hold to `count` frames (only out[0] for a hold, which returns
@@ -105,13 +102,13 @@ private:
     // What a quantum reads first, in 40 bytes: a quantum that carries on, or whose value is
     // the intrinsic one, reads nothing else.
     std::int16_t count_ = 0;
-    std::int8_t carriedNext_ = -1;  // the carried segment: index of the event after it
+    std::int8_t carriedNext_ = -1; // the carried segment: index of the event after it
     enum class Carried : std::uint8_t { ramp, approach, hold };
-    Carried carried_ = Carried::ramp;  // an exponential ramp, a setTarget, or a value that holds
+    Carried carried_ = Carried::ramp; // an exponential ramp, a setTarget, or a value that holds
     float intrinsic_;
     Carry carry_{};
 
-    Origin base_{};  // origin of events_[0]
+    Origin base_{}; // origin of events_[0]
     std::array<AutomationEvent, capacity> events_{};
     std::array<Origin, capacity> origins_{};
 };

@@ -77,8 +77,7 @@ void PeakLimiterNode::process(const RenderQuantum& quantum)
 // back; the full path lets it expire).
 bool PeakLimiterNode::atRest(const float* input) const
 {
-    return recentBelowOne_ == 0 && minCount_ == 1 && minGain_[minHead_] == 1.0
-        && allBelow(input, renderCeiling_);
+    return recentBelowOne_ == 0 && minCount_ == 1 && minGain_[minHead_] == 1.0 && allBelow(input, renderCeiling_);
 }
 
 // Every sample asks for the gain that brings it to the ceiling (1 when it is below). The
@@ -116,7 +115,7 @@ void PeakLimiterNode::limit(const float* input, double* sums)
 
         held = std::min(minGain_[minHead], held + (1.0 - held) * recoveryRate_);
         if (1.0 - held < 1e-5)
-            held = 1.0;  // a recovery that has arrived, so quiet passages pass bit for bit
+            held = 1.0; // a recovery that has arrived, so quiet passages pass bit for bit
 
         const double leaving = recent_[recentWrite];
         recentBelowOne += (held < 1.0) - (leaving < 1.0);
@@ -124,7 +123,7 @@ void PeakLimiterNode::limit(const float* input, double* sums)
         recent_[recentWrite] = held;
         recentWrite = recentWrite + 1 == window_ ? 0 : recentWrite + 1;
         if (recentBelowOne == 0)
-            recentSum = window_;  // no rounding left behind from the last peak
+            recentSum = window_; // no rounding left behind from the last peak
         sums[i] = recentSum;
     }
     held_ = held;

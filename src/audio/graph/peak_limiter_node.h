@@ -28,7 +28,7 @@ public:
     // The highest level that leaves the limiter, from the next quantum on: within (0,
     // threshold]. Interface thread.
     void setCeiling(double level);
-    double ceiling() const { return ceiling_; }  // interface thread
+    double ceiling() const { return ceiling_; } // interface thread
 
 private:
     static constexpr int ceilingMessage = 1;
@@ -39,12 +39,12 @@ private:
     bool atRest(const float* input) const;
     void limit(const float* input, double* sums);
 
-    static constexpr int capacity = 1024;  // a power of two above the look-ahead at 192 kHz
+    static constexpr int capacity = 1024; // a power of two above the look-ahead at 192 kHz
 
-    const int window_;  // look-ahead in frames; the output lags by window_ - 1 frames
+    const int window_; // look-ahead in frames; the output lags by window_ - 1 frames
     const double recoveryRate_;
 
-    double ceiling_ = threshold;  // interface side
+    double ceiling_ = threshold; // interface side
 
     // Render side.
     double renderCeiling_ = threshold;
@@ -56,12 +56,12 @@ private:
     int minHead_ = 0;
     int minCount_ = 0;
     std::int64_t frame_ = 0;
-    double held_ = 1.0;  // the needed gain with its slow recovery
+    double held_ = 1.0; // the needed gain with its slow recovery
     // The last window_ held gains, averaged into the applied gain.
     std::array<double, capacity> recent_{};
     int recentWrite_ = 0;
     double recentSum_;
-    int recentBelowOne_ = 0;  // held gains below 1 in recent_
+    int recentBelowOne_ = 0; // held gains below 1 in recent_
     int silentFrames_ = 0;
     bool quiet_ = true;
 };

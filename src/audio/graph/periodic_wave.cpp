@@ -42,14 +42,16 @@ float partial(OscillatorType type, int n)
     return 0.0f;
 }
 
-}  // namespace
+} // namespace
 
 PeriodicWave::PeriodicWave(OscillatorType type, double sampleRate)
     : size_(waveSize(sampleRate)),
       rangeCount_(static_cast<int>(std::lround(rangesPerOctave * std::log2(waveSize(sampleRate))))),
       lowestFundamental_(static_cast<float>(sampleRate) / static_cast<float>(waveSize(sampleRate))),
       rateScale_(static_cast<float>(waveSize(sampleRate)) / static_cast<float>(sampleRate)),
-      rangeStart_(rangeCount_), steadyFrom_(rangeCount_), steadyBelow_(rangeCount_)
+      rangeStart_(rangeCount_),
+      steadyFrom_(rangeCount_),
+      steadyBelow_(rangeCount_)
 {
     const int half = size_ / 2;
     RealFft fft(size_);
@@ -93,8 +95,7 @@ PeriodicWave::PeriodicWave(OscillatorType type, double sampleRate)
     // pitch of the run of ranges that share it (range r begins a third of an octave below
     // lowestFundamental × 2^(r/3), as tablesFor places them).
     auto rangeBegins = [this](int range) {
-        return range == 0 ? 0.0f
-                          : lowestFundamental_ * std::exp2((range - 1) / static_cast<float>(rangesPerOctave));
+        return range == 0 ? 0.0f : lowestFundamental_ * std::exp2((range - 1) / static_cast<float>(rangesPerOctave));
     };
     for (int range = 0; range + 1 < rangeCount_; ++range) {
         if (rangeStart_[range] != rangeStart_[range + 1])
@@ -102,12 +103,11 @@ PeriodicWave::PeriodicWave(OscillatorType type, double sampleRate)
         int first = range;
         while (first > 0 && rangeStart_[first - 1] == rangeStart_[range])
             --first;
-        int last = range + 1;  // the last range of the run
+        int last = range + 1; // the last range of the run
         while (last + 1 < rangeCount_ && rangeStart_[last + 1] == rangeStart_[range])
             ++last;
         steadyFrom_[range] = rangeBegins(first);
-        steadyBelow_[range] = last + 1 == rangeCount_ ? std::numeric_limits<float>::infinity()
-                                                      : rangeBegins(last);
+        steadyBelow_[range] = last + 1 == rangeCount_ ? std::numeric_limits<float>::infinity() : rangeBegins(last);
     }
 }
 
@@ -117,21 +117,18 @@ PeriodicWave::Tables PeriodicWave::tablesFor(float frequency) const
     const float ratio = frequency > 0.0f ? frequency / lowestFundamental_ : 0.5f;
     const float centsAboveLowest = std::log2(ratio) * 1200.0f;
     // One range up, so that partials are dropped just before they would alias.
-    const float pitchRange = std::clamp(1.0f + centsAboveLowest / centsPerRange, 0.0f,
-                                        static_cast<float>(rangeCount_ - 1));
+    const float pitchRange =
+        std::clamp(1.0f + centsAboveLowest / centsPerRange, 0.0f, static_cast<float>(rangeCount_ - 1));
     const int more = static_cast<int>(pitchRange);
     const int fewer = std::min(more + 1, rangeCount_ - 1);
-    return {&tables_[rangeStart_[more]], &tables_[rangeStart_[fewer]], pitchRange - more,
-            steadyFrom_[more], steadyBelow_[more]};
+    return {&tables_[rangeStart_[more]], &tables_[rangeStart_[fewer]], pitchRange - more, steadyFrom_[more],
+            steadyBelow_[more]};
 }
 
 PeriodicWaveSet::PeriodicWaveSet(double sampleRate)
-    : waves_{PeriodicWave(OscillatorType::sine, sampleRate),
-             PeriodicWave(OscillatorType::square, sampleRate),
-             PeriodicWave(OscillatorType::sawtooth, sampleRate),
-             PeriodicWave(OscillatorType::triangle, sampleRate)}
-{
-}
+    : waves_{PeriodicWave(OscillatorType::sine, sampleRate), PeriodicWave(OscillatorType::square, sampleRate),
+             PeriodicWave(OscillatorType::sawtooth, sampleRate), PeriodicWave(OscillatorType::triangle, sampleRate)}
+{ }
 
 std::shared_ptr<const PeriodicWaveSet> PeriodicWaveSet::forRate(double sampleRate)
 {

@@ -19,8 +19,8 @@ public:
     // The two tables for a fundamental frequency and the blend between them.
     struct Tables {
         const float* morePartials = nullptr;
-        const float* fewerPartials = nullptr;  // the same table when the ranges share one
-        float fewerWeight = 0.0f;  // 0: only morePartials, 1: only fewerPartials
+        const float* fewerPartials = nullptr; // the same table when the ranges share one
+        float fewerWeight = 0.0f;             // 0: only morePartials, 1: only fewerPartials
         // The pitches (in Hz, either sign) that read this same one table unblended, so that a
         // glide need not choose again while it stays among them; empty when blended.
         float steadyFrom = 0.0f;
@@ -34,7 +34,7 @@ public:
     // Every table is followed by its first samples again, this many: four samples can be
     // read in one go from any position.
     static constexpr int wrap = 3;
-    Tables tablesFor(float frequency) const;  // any thread
+    Tables tablesFor(float frequency) const; // any thread
 
     int size() const { return size_; }
     // Table positions per second of tone per Hz (size / sampleRate).
@@ -48,7 +48,7 @@ private:
     // The distinct tables, each of size_ samples followed by its first `wrap` again, so that a
     // read at any position finds the samples after it in line.
     std::vector<float> tables_;
-    std::vector<std::size_t> rangeStart_;  // where each range's table starts in tables_
+    std::vector<std::size_t> rangeStart_; // where each range's table starts in tables_
     // For each range, the pitches over which its table is read alone (see Tables).
     std::vector<float> steadyFrom_;
     std::vector<float> steadyBelow_;
@@ -63,10 +63,7 @@ public:
     // Any thread.
     static std::shared_ptr<const PeriodicWaveSet> forRate(double sampleRate);
 
-    const PeriodicWave& wave(OscillatorType type) const
-    {
-        return waves_[static_cast<int>(type)];
-    }
+    const PeriodicWave& wave(OscillatorType type) const { return waves_[static_cast<int>(type)]; }
 
 private:
     std::array<PeriodicWave, 4> waves_;

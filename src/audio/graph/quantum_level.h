@@ -14,7 +14,7 @@ inline bool allBelow(const float* samples, double level)
     float bound = static_cast<float>(level);
     if (bound > level)
         bound = std::nextafter(bound, 0.0f);
-    int below = 0;  // counted, not stopped at the first loud sample, so that it vectorises
+    int below = 0; // counted, not stopped at the first loud sample, so that it vectorises
     for (int i = 0; i < RenderQuantum::frames; ++i)
         below += std::abs(samples[i]) < bound;
     return below == RenderQuantum::frames;

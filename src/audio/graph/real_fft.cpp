@@ -16,14 +16,13 @@ int checkedSize(int size)
     return size;
 }
 
-}  // namespace
+} // namespace
 
 RealFft::RealFft(int size)
     : size_(checkedSize(size)),
       forwardConfig_(kiss_fftr_alloc(size, 0, nullptr, nullptr)),
       inverseConfig_(kiss_fftr_alloc(size, 1, nullptr, nullptr))
-{
-}
+{ }
 
 RealFft::~RealFft()
 {
@@ -43,6 +42,6 @@ void RealFft::inverse(std::span<const std::complex<float>> spectrum, std::span<f
 {
     if (time.size() < static_cast<std::size_t>(size_) || spectrum.size() < bins())
         return;
-    kiss_fftri(static_cast<kiss_fftr_cfg>(inverseConfig_),
-               reinterpret_cast<const kiss_fft_cpx*>(spectrum.data()), time.data());
+    kiss_fftri(static_cast<kiss_fftr_cfg>(inverseConfig_), reinterpret_cast<const kiss_fft_cpx*>(spectrum.data()),
+               time.data());
 }

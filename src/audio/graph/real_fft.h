@@ -7,7 +7,7 @@
 
 class RealFft {
 public:
-    explicit RealFft(int size);  // even size >= 2
+    explicit RealFft(int size); // even size >= 2
     ~RealFft();
     RealFft(const RealFft&) = delete;
     RealFft& operator=(const RealFft&) = delete;

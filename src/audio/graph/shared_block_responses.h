@@ -30,5 +30,5 @@ private:
     Settings settings_[capacity]{};
     int holders_[capacity]{};
     bool filled_[capacity]{};
-    int nextToReuse_ = 0;  // where the search for an entry no filter holds starts
+    int nextToReuse_ = 0; // where the search for an entry no filter holds starts
 };

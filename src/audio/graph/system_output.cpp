@@ -24,8 +24,10 @@ void declarePlayback()
     setenv("PIPEWIRE_PROPS", "{ media.role = Music }", 0);
 }
 
-void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
-void ignoreJack(const char*) {}
+void ignoreAlsa(const char*, int, const char*, int, const char*, ...)
+{ }
+void ignoreJack(const char*)
+{ }
 
 // Looking for devices, ALSA reports every card it cannot find and JACK every server that is
 // not running, dozens of lines on stderr. What matters is said once, when the output opens.
@@ -47,8 +49,8 @@ std::string message(PaError error)
     return Pa_GetErrorText(error);
 }
 
-int streamCallback(const void*, void* output, unsigned long frames,
-                   const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* self)
+int streamCallback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
+                   PaStreamCallbackFlags, void* self)
 {
     static_cast<SystemOutput*>(self)->fill(static_cast<float*>(output), frames);
     return paContinue;
@@ -59,10 +61,9 @@ void streamFinished(void* self)
     static_cast<SystemOutput*>(self)->finished();
 }
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<AudioOutput> SystemAudioDriver::open(double sampleRate, bool exactRate,
-                                                     std::string* error)
+std::unique_ptr<AudioOutput> SystemAudioDriver::open(double sampleRate, bool exactRate, std::string* error)
 {
     auto fail = [error](std::string reason) {
         if (error != nullptr)
@@ -94,14 +95,12 @@ std::unique_ptr<AudioOutput> SystemAudioDriver::open(double sampleRate, bool exa
     if (Pa_IsFormatSupported(nullptr, &parameters, rate) != paFormatIsSupported) {
         if (exactRate) {
             Pa_Terminate();
-            return fail("the output device cannot play at " + std::to_string(std::lround(rate))
-                        + " Hz");
+            return fail("the output device cannot play at " + std::to_string(std::lround(rate)) + " Hz");
         }
         rate = info->defaultSampleRate;
     }
     PaStream* stream = nullptr;
-    const PaError opened = Pa_OpenStream(&stream, nullptr, &parameters, rate,
-                                         paFramesPerBufferUnspecified, paNoFlag,
+    const PaError opened = Pa_OpenStream(&stream, nullptr, &parameters, rate, paFramesPerBufferUnspecified, paNoFlag,
                                          &streamCallback, output.get());
     if (opened != paNoError) {
         std::string reason = message(opened);
@@ -117,8 +116,7 @@ std::unique_ptr<AudioOutput> SystemAudioDriver::open(double sampleRate, bool exa
     output->baseLatency_ = RenderQuantum::frames / output->sampleRate_;
     Pa_SetStreamFinishedCallback(stream, &streamFinished);
     // Asks for real-time scheduling of the stream's thread; refused, it runs as before.
-    if (const PaHostApiInfo* host = Pa_GetHostApiInfo(info->hostApi);
-        host != nullptr && host->type == paALSA)
+    if (const PaHostApiInfo* host = Pa_GetHostApiInfo(info->hostApi); host != nullptr && host->type == paALSA)
         PaAlsa_EnableRealtimeScheduling(stream, 1);
     return output;
 }
@@ -138,8 +136,8 @@ bool SystemOutput::start(AudioGraph& graph, std::string* error)
     graph_ = &graph;
     if (!resume(error))
         return false;
-    std::fprintf(stderr, "Taktra: audio output \"%s\", %ld Hz, latency %ld ms\n",
-                 deviceName_.c_str(), std::lround(sampleRate_), std::lround(outputLatency_ * 1000));
+    std::fprintf(stderr, "Taktra: audio output \"%s\", %ld Hz, latency %ld ms\n", deviceName_.c_str(),
+                 std::lround(sampleRate_), std::lround(outputLatency_ * 1000));
     return true;
 }
 
@@ -175,8 +173,7 @@ void SystemOutput::suspend()
 std::string SystemOutput::failure() const
 {
     const PaHostErrorInfo* host = Pa_GetLastHostErrorInfo();
-    if (host != nullptr && host->errorCode != 0 && host->errorText != nullptr
-        && *host->errorText != '\0')
+    if (host != nullptr && host->errorCode != 0 && host->errorText != nullptr && *host->errorText != '\0')
         return host->errorText;
     return "the audio device stopped";
 }

@@ -50,18 +50,17 @@ private:
     double outputLatency_ = 0.0;
     double baseLatency_ = 0.0;
     std::atomic<bool> running_{false};
-    std::atomic<bool> stopping_{false};  // we stop the stream ourselves: its end is no failure
+    std::atomic<bool> stopping_{false}; // we stop the stream ourselves: its end is no failure
     std::atomic<bool> failed_{false};
-    std::atomic<std::int64_t> renderThread_{0};  // each start makes a new stream thread
+    std::atomic<std::int64_t> renderThread_{0}; // each start makes a new stream thread
 };
 
 // Opens the system's default output device with the given latency in seconds.
 class SystemAudioDriver final : public AudioDriver {
 public:
-    explicit SystemAudioDriver(double latency = SystemOutput::safeLatency) : latency_(latency) {}
+    explicit SystemAudioDriver(double latency = SystemOutput::safeLatency) : latency_(latency) { }
 
-    std::unique_ptr<AudioOutput> open(double sampleRate, bool exactRate,
-                                      std::string* error) override;
+    std::unique_ptr<AudioOutput> open(double sampleRate, bool exactRate, std::string* error) override;
 
 private:
     double latency_;

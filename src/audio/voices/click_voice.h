@@ -8,8 +8,8 @@
 
 struct ClickSound {
     std::string_view id;
-    std::string_view name;  // shown in the sound picker
-    std::string_view hint;  // shown beneath the name
+    std::string_view name; // shown in the sound picker
+    std::string_view hint; // shown beneath the name
 };
 
 inline constexpr std::array<ClickSound, 10> clickSounds{{
@@ -28,5 +28,4 @@ inline constexpr std::array<ClickSound, 10> clickSounds{{
 // Plays click sound `soundId` at time t with accent 3 (strong), 2 (normal) or 1 (soft) at
 // `level`. Accent 0, a level of 0 or less, or an unknown id make no sound and no node.
 // Interface thread.
-void playClick(AudioContext& ctx, AudioNode& destination, std::string_view soundId, double t,
-               int accent, double level);
+void playClick(AudioContext& ctx, AudioNode& destination, std::string_view soundId, double t, int accent, double level);

@@ -34,8 +34,7 @@ void pluck(AudioContext& ctx, AudioNode& out, double f, double t)
     filter->setType(BiquadFilterType::lowpass);
     filter->Q().setValue(2.0f);
     filter->frequency().setValueAtTime(static_cast<float>(16 * f), t);
-    filter->frequency().exponentialRampToValueAtTime(static_cast<float>(4 * f),
-                                                     t + 0.7 * pluckRing);
+    filter->frequency().exponentialRampToValueAtTime(static_cast<float>(4 * f), t + 0.7 * pluckRing);
     auto gain = ctx.createGain();
     applyEnvelope(gain->gain(), t, 0.5, pluckRing, 0.015);
     filter->connect(*gain).connect(out);
@@ -51,8 +50,14 @@ void pluck(AudioContext& ctx, AudioNode& out, double f, double t)
 }
 
 // A Sa the drone can sound, and a volume within 0 to 1.
-double playableSa(double sa) { return sa > 0.0 && std::isfinite(sa) ? sa : defaultMix.sa; }
-double playableVolume(double volume) { return volume > 0.0 ? std::min(volume, 1.0) : 0.0; }
+double playableSa(double sa)
+{
+    return sa > 0.0 && std::isfinite(sa) ? sa : defaultMix.sa;
+}
+double playableVolume(double volume)
+{
+    return volume > 0.0 ? std::min(volume, 1.0) : 0.0;
+}
 
 } // namespace
 
@@ -60,8 +65,7 @@ double playableVolume(double volume) { return volume > 0.0 ? std::min(volume, 1.
 struct Drone::Tanpura {
     Tanpura(AudioContext& ctx, AudioNode& out, double sa, double ratio, double firstPluck)
         : ctx(ctx), out(out), strings{sa * ratio, sa, sa, sa / 2}, due(firstPluck)
-    {
-    }
+    { }
 
     void pluckDue()
     {
@@ -145,8 +149,7 @@ void Drone::setVolume(double volume)
     if (running_ == droneKind::off || std::isnan(volume))
         return;
     peak_ = (running_ == droneKind::tanpura ? tanpuraPeak : shrutiBoxPeak) * playableVolume(volume);
-    out_->gain().setTargetAtTime(static_cast<float>(playableVolume(volume)),
-                                 ctx_.currentTime(), 0.05);
+    out_->gain().setTargetAtTime(static_cast<float>(playableVolume(volume)), ctx_.currentTime(), 0.05);
 }
 
 double Drone::loudestPeak() const
@@ -195,8 +198,8 @@ void Drone::startShrutiBox(double sa, double ratio)
         auto voice = ctx_.createGain();
         voice->gain().setValue(static_cast<float>(0.12 * reed.weight));
         voice->connect(*filter);
-        for (const auto& [type, cents] : {std::pair{OscillatorType::sawtooth, -3.0f},
-                                          std::pair{OscillatorType::square, 3.0f}}) {
+        for (const auto& [type, cents] :
+             {std::pair{OscillatorType::sawtooth, -3.0f}, std::pair{OscillatorType::square, 3.0f}}) {
             auto osc = ctx_.createOscillator();
             osc->setType(type);
             osc->frequency().setValue(static_cast<float>(reed.frequency));

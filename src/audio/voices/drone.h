@@ -16,7 +16,7 @@
 
 struct DroneRatio {
     std::string_view note;
-    double ratio;  // of the second note to Sa
+    double ratio; // of the second note to Sa
 };
 
 // Pa a fourth below Sa, Ma a fifth below, Ni a semitone below.
@@ -83,7 +83,7 @@ private:
     // Clean-up of the sound that is running, given the audio time at which it takes effect.
     std::vector<std::function<void(double)>> stops_;
     std::string_view running_ = droneKind::off;
-    std::unique_ptr<Tanpura> tanpura_;  // the tanpura that is running, if any
-    double peak_ = 0.0;                 // the loudest the running sound gets
-    double quietFrom_ = 0.0;            // audio time from which a stopped drone is silent
+    std::unique_ptr<Tanpura> tanpura_; // the tanpura that is running, if any
+    double peak_ = 0.0;                // the loudest the running sound gets
+    double quietFrom_ = 0.0;           // audio time from which a stopped drone is silent
 };

@@ -9,11 +9,10 @@
 
 namespace {
 
-constexpr std::array<SinePartial, 5> namSet{{{1, 0.7, 0.9}, {2, 0.8, 0.7}, {3, 0.5, 0.5},
-                                         {4, 0.3, 0.35}, {5, 0.15, 0.25}}};
+constexpr std::array<SinePartial, 5> namSet{
+    {{1, 0.7, 0.9}, {2, 0.8, 0.7}, {3, 0.5, 0.5}, {4, 0.3, 0.35}, {5, 0.15, 0.25}}};
 constexpr std::array<SinePartial, 2> dinSet{{{1, 1, 0.7}, {2, 0.2, 0.25}}};
-constexpr std::array<SinePartial, 4> chapuSet{{{2, 0.3, 0.3}, {3, 0.6, 0.6}, {4, 0.9, 0.8},
-                                           {5, 0.3, 0.4}}};
+constexpr std::array<SinePartial, 4> chapuSet{{{2, 0.3, 0.3}, {3, 0.6, 0.6}, {4, 0.9, 0.8}, {5, 0.3, 0.4}}};
 constexpr std::array<SinePartial, 3> taSet{{{1, 0.5, 0.05}, {2, 0.5, 0.05}, {3, 0.4, 0.04}}};
 constexpr std::array<SinePartial, 2> thomSet{{{1, 1, 0.45}, {1.6, 0.25, 0.2}}};
 
@@ -25,16 +24,14 @@ struct MridangamBol {
 };
 
 constexpr MridangamBol mridangamBols[] = {
-    {"nam", Stroke::nam},       {"na", Stroke::nam},      {"mi", Stroke::nam},
-    {"nu", Stroke::nam},        {"din", Stroke::din},     {"di", Stroke::din},
-    {"dhi", Stroke::din},       {"dhin", Stroke::din},    {"chapu", Stroke::chapu},
-    {"cha", Stroke::chapu},     {"chaa", Stroke::chapu},  {"thom", Stroke::thom},
-    {"tom", Stroke::thom},      {"jo", Stroke::thom},     {"dhom", Stroke::thom},
-    {"gu", Stroke::thom},       {"dheem", Stroke::dheem}, {"dhim", Stroke::dheem},
-    {"jham", Stroke::dheem},    {"tha", Stroke::damped},  {"ki", Stroke::damped},
-    {"ka", Stroke::damped},     {"kitta", Stroke::damped}, {"dhit", Stroke::damped},
-    {"ta", Stroke::ta},         {"tak", Stroke::ta},      {"ri", Stroke::ta},
-    {"ku", Stroke::ta},         {"ti", Stroke::ta},       {"te", Stroke::ta},
+    {"nam", Stroke::nam},     {"na", Stroke::nam},     {"mi", Stroke::nam},       {"nu", Stroke::nam},
+    {"din", Stroke::din},     {"di", Stroke::din},     {"dhi", Stroke::din},      {"dhin", Stroke::din},
+    {"chapu", Stroke::chapu}, {"cha", Stroke::chapu},  {"chaa", Stroke::chapu},   {"thom", Stroke::thom},
+    {"tom", Stroke::thom},    {"jo", Stroke::thom},    {"dhom", Stroke::thom},    {"gu", Stroke::thom},
+    {"dheem", Stroke::dheem}, {"dhim", Stroke::dheem}, {"jham", Stroke::dheem},   {"tha", Stroke::damped},
+    {"ki", Stroke::damped},   {"ka", Stroke::damped},  {"kitta", Stroke::damped}, {"dhit", Stroke::damped},
+    {"ta", Stroke::ta},       {"tak", Stroke::ta},     {"ri", Stroke::ta},        {"ku", Stroke::ta},
+    {"ti", Stroke::ta},       {"te", Stroke::ta},
 };
 
 constexpr auto lowpass = BiquadFilterType::lowpass;
@@ -48,8 +45,8 @@ void playThom(AudioContext& ctx, AudioNode& destination, double t, double f, dou
 
 } // namespace
 
-void playMridangamBol(AudioContext& ctx, AudioNode& destination, std::string_view bol,
-                      double t, double baseFrequency, double gain, int accent)
+void playMridangamBol(AudioContext& ctx, AudioNode& destination, std::string_view bol, double t, double baseFrequency,
+                      double gain, int accent)
 {
     const std::string plain = normaliseBol(bol);
     if (plain.empty())
@@ -57,8 +54,7 @@ void playMridangamBol(AudioContext& ctx, AudioNode& destination, std::string_vie
     const double f = baseFrequency;
     const double s = gain * (accent == 3 ? 1.0 : accent == 2 ? 0.85 : 0.65);
 
-    const auto found = std::ranges::find(mridangamBols, std::string_view(plain),
-                                         &MridangamBol::bol);
+    const auto found = std::ranges::find(mridangamBols, std::string_view(plain), &MridangamBol::bol);
     const Stroke stroke = found != std::end(mridangamBols) ? found->stroke : Stroke::ta;
 
     switch (stroke) {

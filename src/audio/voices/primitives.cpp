@@ -12,8 +12,8 @@ constexpr double tail = 0.05;
 // The envelope's floor: exponential ramps cannot reach 0.
 constexpr float floorGain = 0.0001f;
 
-std::shared_ptr<GainNode> envelopedGain(AudioContext& ctx, AudioNode& destination, double t,
-                                        double peak, double d, double attack)
+std::shared_ptr<GainNode> envelopedGain(AudioContext& ctx, AudioNode& destination, double t, double peak, double d,
+                                        double attack)
 {
     auto gain = ctx.createGain();
     applyEnvelope(gain->gain(), t, peak, d, attack);
@@ -50,8 +50,8 @@ std::shared_ptr<const AudioBuffer> noiseBuffer(AudioContext& ctx)
     return kept;
 }
 
-void playTone(AudioContext& ctx, AudioNode& destination, double t, double f0, double f1,
-              double peak, double d, OscillatorType type, double sweep)
+void playTone(AudioContext& ctx, AudioNode& destination, double t, double f0, double f1, double peak, double d,
+              OscillatorType type, double sweep)
 {
     if (!std::isfinite(t))
         return;
@@ -59,15 +59,14 @@ void playTone(AudioContext& ctx, AudioNode& destination, double t, double f0, do
     osc->setType(type);
     osc->frequency().setValueAtTime(static_cast<float>(f0), t);
     if (f1 != f0)
-        osc->frequency().exponentialRampToValueAtTime(static_cast<float>(std::max(f1, 20.0)),
-                                                      t + std::min(d, sweep));
+        osc->frequency().exponentialRampToValueAtTime(static_cast<float>(std::max(f1, 20.0)), t + std::min(d, sweep));
     osc->connect(*envelopedGain(ctx, destination, t, peak, d, 0.002));
     osc->start(t);
     osc->stop(t + d + tail);
 }
 
-void playNoise(AudioContext& ctx, AudioNode& destination, double t, double peak, double d,
-               BiquadFilterType filter, double frequency, double q)
+void playNoise(AudioContext& ctx, AudioNode& destination, double t, double peak, double d, BiquadFilterType filter,
+               double frequency, double q)
 {
     if (!std::isfinite(t))
         return;
@@ -83,8 +82,8 @@ void playNoise(AudioContext& ctx, AudioNode& destination, double t, double peak,
     source->stop(t + d + tail);
 }
 
-void playPartials(AudioContext& ctx, AudioNode& destination, double t, double f,
-                  std::span<const SinePartial> partials, double level, double bend)
+void playPartials(AudioContext& ctx, AudioNode& destination, double t, double f, std::span<const SinePartial> partials,
+                  double level, double bend)
 {
     if (!std::isfinite(t))
         return;
@@ -100,8 +99,7 @@ void playPartials(AudioContext& ctx, AudioNode& destination, double t, double f,
             frequency.exponentialRampToValueAtTime(static_cast<float>(u * (1.0 + bend)), t + 0.12);
             frequency.exponentialRampToValueAtTime(static_cast<float>(u), t + 0.35);
         }
-        osc->connect(*envelopedGain(ctx, destination, t, level * partial.amplitude,
-                                    partial.duration, 0.001));
+        osc->connect(*envelopedGain(ctx, destination, t, level * partial.amplitude, partial.duration, 0.001));
         osc->start(t);
         osc->stop(t + partial.duration + tail);
     }

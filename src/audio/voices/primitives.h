@@ -28,17 +28,16 @@ std::shared_ptr<const AudioBuffer> noiseBuffer(AudioContext& ctx);
 
 // A tone blip: an oscillator from f0 gliding exponentially to f1 (not below 20 Hz) over the
 // shorter of d and `sweep`, under the envelope (peak, d). Interface thread.
-void playTone(AudioContext& ctx, AudioNode& destination, double t, double f0, double f1,
-              double peak, double d, OscillatorType type = OscillatorType::sine,
-              double sweep = 0.08);
+void playTone(AudioContext& ctx, AudioNode& destination, double t, double f0, double f1, double peak, double d,
+              OscillatorType type = OscillatorType::sine, double sweep = 0.08);
 
 // A noise burst: the shared noise from a random offset through a biquad filter, under the
 // envelope (peak, d). Interface thread.
-void playNoise(AudioContext& ctx, AudioNode& destination, double t, double peak, double d,
-               BiquadFilterType filter, double frequency, double q = 1.0);
+void playNoise(AudioContext& ctx, AudioNode& destination, double t, double peak, double d, BiquadFilterType filter,
+               double frequency, double q = 1.0);
 
 // A partial stack on fundamental f, each partial under its own envelope (level × amplitude,
 // its duration, 1 ms attack). A bend b glides each partial from (1 - 0.25 b) up to (1 + b)
 // times its frequency at 0.12 s and back to it at 0.35 s. Interface thread.
-void playPartials(AudioContext& ctx, AudioNode& destination, double t, double f,
-                  std::span<const SinePartial> partials, double level, double bend = 0.0);
+void playPartials(AudioContext& ctx, AudioNode& destination, double t, double f, std::span<const SinePartial> partials,
+                  double level, double bend = 0.0);

@@ -17,8 +17,7 @@ constexpr auto lowpass = BiquadFilterType::lowpass;
 
 // Hand cymbals at a fixed pitch c (they do not follow Sa): ringing with their inharmonic
 // overtones, or muted by closing the hands.
-void playCymbal(AudioContext& ctx, AudioNode& destination, double t, double c, bool ringing,
-                double b)
+void playCymbal(AudioContext& ctx, AudioNode& destination, double t, double c, bool ringing, double b)
 {
     if (ringing) {
         playTone(ctx, destination, t, c, c, 0.5 * b, 1.1);
@@ -39,10 +38,9 @@ void playJingles(AudioContext& ctx, AudioNode& destination, double t, double b)
         playNoise(ctx, destination, t + after, 0.22 * b, 0.07, highpass, 7500);
 }
 
-void playGhatam(AudioContext& ctx, AudioNode& destination, double t, int level, double f,
-                double g)
+void playGhatam(AudioContext& ctx, AudioNode& destination, double t, int level, double f, double g)
 {
-    if (level == 3) {  // gumki: the open mouth pressed against the belly
+    if (level == 3) { // gumki: the open mouth pressed against the belly
         playTone(ctx, destination, t, f / 2.2, f / 3, 0.9 * g, 0.35);
         playNoise(ctx, destination, t, 0.2 * g, 0.03, lowpass, 600);
     }
@@ -52,8 +50,7 @@ void playGhatam(AudioContext& ctx, AudioNode& destination, double t, int level, 
     playNoise(ctx, destination, t, 0.25 * g, 0.02, bandpass, 3500, 2);
 }
 
-void playKanjira(AudioContext& ctx, AudioNode& destination, double t, int level, double f,
-                 double g)
+void playKanjira(AudioContext& ctx, AudioNode& destination, double t, int level, double f, double g)
 {
     if (level == 1) {
         playJingles(ctx, destination, t, 0.6 * g);
@@ -69,8 +66,7 @@ void playKanjira(AudioContext& ctx, AudioNode& destination, double t, int level,
     playJingles(ctx, destination, t, g);
 }
 
-void playPakhawaj(AudioContext& ctx, AudioNode& destination, double t, int level, double f,
-                  double g)
+void playPakhawaj(AudioContext& ctx, AudioNode& destination, double t, int level, double f, double g)
 {
     if (level == 1) {
         constexpr std::array<SinePartial, 2> closed{{{1, 0.6, 0.06}, {2, 0.5, 0.05}}};
@@ -85,8 +81,7 @@ void playPakhawaj(AudioContext& ctx, AudioNode& destination, double t, int level
     }
 }
 
-void playDholak(AudioContext& ctx, AudioNode& destination, double t, int level, double f,
-                double g)
+void playDholak(AudioContext& ctx, AudioNode& destination, double t, int level, double f, double g)
 {
     if (level == 3) {
         constexpr std::array<SinePartial, 2> bass{{{1, 1, 0.45}, {1.6, 0.25, 0.2}}};
@@ -100,8 +95,8 @@ void playDholak(AudioContext& ctx, AudioNode& destination, double t, int level, 
 
 } // namespace
 
-void playTalaBeat(AudioContext& ctx, AudioNode& destination, std::string_view instrumentId,
-                  double t, int level, double sa, double gain)
+void playTalaBeat(AudioContext& ctx, AudioNode& destination, std::string_view instrumentId, double t, int level,
+                  double sa, double gain)
 {
     if (level <= 0 || !(gain > 0.0) || !std::isfinite(gain))
         return;

@@ -9,9 +9,9 @@
 
 struct TalaInstrument {
     std::string_view id;
-    std::string_view family;  // "carnatic" or "hindustani"
+    std::string_view family; // "carnatic" or "hindustani"
     std::string_view name;
-    std::string_view hint;    // shown under the name and as its tooltip
+    std::string_view hint; // shown under the name and as its tooltip
 };
 
 inline constexpr std::array<TalaInstrument, 8> talaInstruments{{
@@ -28,5 +28,5 @@ inline constexpr std::array<TalaInstrument, 8> talaInstruments{{
 // Plays one stroke of `instrumentId` at time t for level 3, 2 or 1, tuned to `sa` (as set;
 // folded here) at `gain`. Level 0, a gain of 0 or less, or an unknown id play nothing.
 // Interface thread.
-void playTalaBeat(AudioContext& ctx, AudioNode& destination, std::string_view instrumentId,
-                  double t, int level, double sa, double gain);
+void playTalaBeat(AudioContext& ctx, AudioNode& destination, std::string_view instrumentId, double t, int level,
+                  double sa, double gain);

@@ -20,13 +20,17 @@ bool isDamage(int code)
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
-bool writable(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0; }
+bool writable(const fs::path& path)
+{
+    return ::access(path.c_str(), W_OK) == 0;
+}
 
 // Runs a statement that returns one text, such as a pragma; nothing when it cannot.
 std::optional<std::string> singleText(sqlite3* db, const char* sql)
 {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return std::nullopt;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        return std::nullopt;
     std::optional<std::string> text;
     if (sqlite3_step(stmt) == SQLITE_ROW) {
         auto value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
@@ -41,10 +45,14 @@ std::string uriPath(const std::string& path)
 {
     std::string escaped;
     for (const char c : path) {
-        if (c == '%') escaped += "%25";
-        else if (c == '?') escaped += "%3f";
-        else if (c == '#') escaped += "%23";
-        else escaped += c;
+        if (c == '%')
+            escaped += "%25";
+        else if (c == '?')
+            escaped += "%3f";
+        else if (c == '#')
+            escaped += "%23";
+        else
+            escaped += c;
     }
     return escaped;
 }
@@ -65,7 +73,10 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path))
     }
 }
 
-KeyValueStore::~KeyValueStore() { close(); }
+KeyValueStore::~KeyValueStore()
+{
+    close();
+}
 
 void KeyValueStore::close()
 {
@@ -106,9 +117,11 @@ KeyValueStore::Opened KeyValueStore::openForWriting()
     if (rc == SQLITE_OK) {
         // A file that opens but is damaged inside shows it here.
         const auto check = singleText(db_, "PRAGMA quick_check");
-        if (!check || *check != "ok") rc = SQLITE_CORRUPT;
+        if (!check || *check != "ok")
+            rc = SQLITE_CORRUPT;
     }
-    if (rc == SQLITE_OK) return Opened::Ready;
+    if (rc == SQLITE_OK)
+        return Opened::Ready;
     const bool damaged = isDamage(rc) || isDamage(sqlite3_extended_errcode(db_));
     close();
     return damaged ? Opened::Damaged : Opened::Unwritable;
@@ -138,10 +151,13 @@ bool KeyValueStore::openForReading()
 bool KeyValueStore::hasExpectedShape()
 {
     const auto type = singleText(db_, "SELECT type FROM sqlite_master WHERE name = 'kv'");
-    if (!type) return true;
-    if (*type != "table") return false;
+    if (!type)
+        return true;
+    if (*type != "table")
+        return false;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA table_info(kv)", -1, &stmt, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_prepare_v2(db_, "PRAGMA table_info(kv)", -1, &stmt, nullptr) != SQLITE_OK)
+        return false;
     bool keyIsPrimary = false;
     bool hasValue = false;
     bool otherPrimary = false;
@@ -149,9 +165,12 @@ bool KeyValueStore::hasExpectedShape()
         auto name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
         const std::string column = name ? name : "";
         const int primary = sqlite3_column_int(stmt, 5);
-        if (column == "key") keyIsPrimary = primary == 1;
-        else if (primary != 0) otherPrimary = true;
-        if (column == "value") hasValue = true;
+        if (column == "key")
+            keyIsPrimary = primary == 1;
+        else if (primary != 0)
+            otherPrimary = true;
+        if (column == "value")
+            hasValue = true;
     }
     sqlite3_finalize(stmt);
     return keyIsPrimary && hasValue && !otherPrimary;
@@ -161,17 +180,19 @@ std::string KeyValueStore::whyUnwritable() const
 {
     const fs::path file(path_);
     std::error_code ec;
-    if (fs::exists(file, ec) && !writable(file)) return "the file " + path_ + " is read-only";
-    if (!writable(file.parent_path())) return "the folder " + file.parent_path().string() + " cannot be written to";
-    if (!fs::exists(file, ec)) return "the file " + path_ + " cannot be made";
+    if (fs::exists(file, ec) && !writable(file))
+        return "the file " + path_ + " is read-only";
+    if (!writable(file.parent_path()))
+        return "the folder " + file.parent_path().string() + " cannot be written to";
+    if (!fs::exists(file, ec))
+        return "the file " + path_ + " cannot be made";
     return "the file " + path_ + " cannot be written";
 }
 
 void KeyValueStore::setAside()
 {
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::string target = path_ + ".damaged-" + std::to_string(stamp);
     std::error_code ec;
     for (int n = 1; fs::exists(target, ec); ++n)
@@ -212,8 +233,9 @@ std::optional<std::string> KeyValueStore::put(const std::string& key, const std:
         return "the file " + path_ + " cannot be opened";
     // One statement is one transaction: the old value stays whole until the new one is in.
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "INSERT INTO kv(key, value) VALUES(?1, ?2) "
-                                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+    int rc = sqlite3_prepare_v2(db_,
+                                "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                                 -1, &stmt, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);

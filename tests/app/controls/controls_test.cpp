@@ -23,8 +23,8 @@ TEST(StepperRule, ClampsAndKeepsTwoDecimalsRoundingHalvesUp)
         double x, min, max, expected;
     };
     const std::vector<Case> cases = {
-        {1, 20, 600, 20},       {1.237, 0, 600, 1.24},  {700, 20, 600, 600},
-        {0.125, 0, 1, 0.13},    {-0.125, -1, 1, -0.12}, {99.994, 0, 600, 99.99},
+        {1, 20, 600, 20},    {1.237, 0, 600, 1.24},  {700, 20, 600, 600},
+        {0.125, 0, 1, 0.13}, {-0.125, -1, 1, -0.12}, {99.994, 0, 600, 99.99},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(stepperValue(c.x, c.min, c.max), c.expected) << c.x;
@@ -89,11 +89,11 @@ TEST(PercentSlider, ShowsARoundedPercentageOrTheFormattersText)
     plain.slider()->setValue(plain.slider()->value() + 7);
     EXPECT_DOUBLE_EQ(reported, 0.67);
 
-    PercentSlider chance("Chance", {5, 80, 5}, [&](double v) { reported = v; },
-                         [](double v) { return QString::number(v) + "%"; });
+    PercentSlider chance(
+        "Chance", {5, 80, 5}, [&](double v) { reported = v; }, [](double v) { return QString::number(v) + "%"; });
     chance.setValue(25);
     EXPECT_EQ(chance.valueText(), "25%");
-    chance.slider()->setValue(chance.slider()->value() + 3);   // a drag between steps
+    chance.slider()->setValue(chance.slider()->value() + 3); // a drag between steps
     EXPECT_EQ(reported, 30);
 }
 
@@ -143,15 +143,14 @@ void activateAccessibly(QWidget* widget, const QString& action)
     ASSERT_NE(accessible->actionInterface(), nullptr);
     ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(action));
     accessible->actionInterface()->doAction(action);
-    QTest::qWait(150);   // a press is an animated click
+    QTest::qWait(150); // a press is an animated click
 }
 
 TEST(SegmentedChoice, ScreenReadersSeeRadioButtonsAndChooseThroughThem)
 {
     std::string value = "note";
-    SegmentedChoice choice({{"note", "every note", {}}, {"group", "each group", {}}}, [&](const std::string& v) {
-        value = v;
-    });
+    SegmentedChoice choice({{"note", "every note", {}}, {"group", "each group", {}}},
+                           [&](const std::string& v) { value = v; });
     choice.setValue(value);
     QAccessibleInterface* note = QAccessible::queryAccessibleInterface(choice.button("note"));
     QAccessibleInterface* group = QAccessible::queryAccessibleInterface(choice.button("group"));

@@ -34,7 +34,7 @@ protected:
             }
             dialog->setDirectory(QString::fromStdString(folder.string()));
             dialog->selectFile(QString::fromStdString((folder / file).string()));
-            static_cast<QDialog*>(dialog)->accept();   // QFileDialog::accept checks the choice
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept checks the choice
         });
     }
 

@@ -60,12 +60,12 @@ TEST(SingleInstance, ASecondStartEndsWithSuccessAndALockLeftByADeadCopyIsTakenOv
         ASSERT_TRUE(second.waitForFinished(20000));
         EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(second.exitCode(), 0);
-        EXPECT_EQ(second.readAllStandardError().indexOf("already running"), -1);   // it reached the first
+        EXPECT_EQ(second.readAllStandardError().indexOf("already running"), -1); // it reached the first
         EXPECT_EQ(running.state(), QProcess::Running);
-    }   // killed, as by kill -9: the lock file stays behind
+    } // killed, as by kill -9: the lock file stays behind
 
     ASSERT_TRUE(QFileInfo::exists(lock));
     TaktraProcess next(dataHome.path());
-    EXPECT_FALSE(next.waitForFinished(3000));   // it takes the stale lock and runs
+    EXPECT_FALSE(next.waitForFinished(3000)); // it takes the stale lock and runs
     EXPECT_EQ(next.state(), QProcess::Running);
 }

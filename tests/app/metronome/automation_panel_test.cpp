@@ -13,7 +13,8 @@ namespace {
 // The panel as the Metronome screen keeps it: patches laid over its automation and handed back.
 struct KeptPanel {
     explicit KeptPanel(Automation start = defaultAutomation(), int countIn = 0)
-        : automation(start), countInBars(countIn),
+        : automation(start),
+          countInBars(countIn),
           panel(
               start,
               [this](const AutomationPatch& patch) {
@@ -49,7 +50,8 @@ QStringList labelTexts(const QWidget& panel)
 {
     QStringList texts;
     for (QLabel* label : panel.findChildren<QLabel*>())
-        if (label->isVisibleTo(&panel)) texts << label->text();
+        if (label->isVisibleTo(&panel))
+            texts << label->text();
     return texts;
 }
 
@@ -105,12 +107,12 @@ TEST(AutomationPanel, SteppersChangeOneMemberWithinTheirRanges)
         double expected;
     };
     const std::vector<Case> cases = {
-        {"increase bpm step", [](const Automation& a) { return a.trainer.stepBpm; }, 20},     // at its top
+        {"increase bpm step", [](const Automation& a) { return a.trainer.stepBpm; }, 20}, // at its top
         {"decrease bpm step", [](const Automation& a) { return a.trainer.stepBpm; }, 19},
         {"decrease every bars", [](const Automation& a) { return a.trainer.everyBars; }, 3},
-        {"increase max bpm", [](const Automation& a) { return a.trainer.maxBpm; }, 205},       // steps of 5
+        {"increase max bpm", [](const Automation& a) { return a.trainer.maxBpm; }, 205}, // steps of 5
         {"increase play bars", [](const Automation& a) { return a.gap.playBars; }, 4},
-        {"decrease silent bars", [](const Automation& a) { return a.gap.muteBars; }, 1},      // at its bottom
+        {"decrease silent bars", [](const Automation& a) { return a.gap.muteBars; }, 1}, // at its bottom
         {"increase silent bars", [](const Automation& a) { return a.gap.muteBars; }, 2},
     };
     for (const Case& c : cases) {
@@ -120,8 +122,10 @@ TEST(AutomationPanel, SteppersChangeOneMemberWithinTheirRanges)
         EXPECT_EQ(c.member(kept.automation), c.expected) << c.button;
         // Only the one record changes; the others stay as they were.
         Automation others = kept.automation;
-        if (kept.patches[0].trainer) others.trainer = all.trainer;
-        if (kept.patches[0].gap) others.gap = all.gap;
+        if (kept.patches[0].trainer)
+            others.trainer = all.trainer;
+        if (kept.patches[0].gap)
+            others.gap = all.gap;
         EXPECT_EQ(others.trainer.stepBpm, all.trainer.stepBpm) << c.button;
         EXPECT_EQ(others.gap.playBars, all.gap.playBars) << c.button;
         EXPECT_EQ(others.gap.muteBars, all.gap.muteBars) << c.button;
@@ -136,7 +140,8 @@ TEST(AutomationPanel, CountInGoesFromNoneToFourBars)
     kept.click("increase count-in bars");
     kept.click("increase count-in bars");
     EXPECT_EQ(kept.countIns, (std::vector<int>{4, 4}));
-    for (int i = 0; i < 5; ++i) kept.click("decrease count-in bars");
+    for (int i = 0; i < 5; ++i)
+        kept.click("decrease count-in bars");
     EXPECT_EQ(kept.countIns.back(), 0);
     EXPECT_TRUE(kept.patches.empty());
 }
@@ -149,7 +154,7 @@ TEST(AutomationPanel, ChanceMovesInStepsOfFiveAndReadsAsPercent)
     auto* chance = qobject_cast<QSlider*>(namedWidget(&kept.panel, "Chance"));
     ASSERT_NE(chance, nullptr);
     EXPECT_TRUE(labelTexts(kept.panel).contains("20%"));
-    chance->setValue(chance->value() + chance->singleStep());   // one press of an arrow key
+    chance->setValue(chance->value() + chance->singleStep()); // one press of an arrow key
     ASSERT_EQ(kept.patches.size(), 1u);
     ASSERT_TRUE(kept.patches[0].randomMute.has_value());
     EXPECT_EQ(kept.patches[0].randomMute->percent, 25);

@@ -7,12 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
-#include <QWheelEvent>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,8 +55,9 @@ TEST(MetronomeKeys, ArrowsChangeTheTempoWithinItsLimits)
         Qt::KeyboardModifiers modifiers;
         double expected;
     };
-    for (const Case& c : {Case{598, Qt::Key_Up, Qt::ShiftModifier, 600}, Case{10, Qt::Key_Down, Qt::NoModifier, 10},
-                          Case{100, Qt::Key_Left, Qt::NoModifier, 99}, Case{100, Qt::Key_Right, Qt::ShiftModifier, 105}}) {
+    for (const Case& c :
+         {Case{598, Qt::Key_Up, Qt::ShiftModifier, 600}, Case{10, Qt::Key_Down, Qt::NoModifier, 10},
+          Case{100, Qt::Key_Left, Qt::NoModifier, 99}, Case{100, Qt::Key_Right, Qt::ShiftModifier, 105}}) {
         ShellFixture app(metronomeAt(c.from));
         app.window().setFocus();
         press(app, c.key, c.modifiers);
@@ -120,7 +120,7 @@ TEST(MetronomeKeys, KeysGoingToASliderStayTheSliders)
     press(app, Qt::Key_Space);
     EXPECT_FALSE(metronomePlays(app));
     press(app, Qt::Key_Up);
-    EXPECT_EQ(app.context().settings().bpm, 101);   // the slider's own step, not the shortcut's
+    EXPECT_EQ(app.context().settings().bpm, 101); // the slider's own step, not the shortcut's
 }
 
 TEST(MetronomeWheel, AWheelOverAnUnfocusedControlScrollsThePageAndChangesNothing)
@@ -130,12 +130,13 @@ TEST(MetronomeWheel, AWheelOverAnUnfocusedControlScrollsThePageAndChangesNothing
     ASSERT_NE(page, nullptr);
     auto turn = [&](QWidget* over) {
         const QPoint at = over->rect().center();
-        QWheelEvent wheel(at, over->mapToGlobal(at), {}, {0, -360}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, over->mapToGlobal(at), {}, {0, -360}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
         QApplication::sendEvent(over, &wheel);
     };
     auto* subdivision = app.find<QComboBox>("Subdivision");
-    for (QWidget* control : {static_cast<QWidget*>(app.find<QSlider>("Tempo")), static_cast<QWidget*>(app.find<QSlider>("Volume")),
-                             static_cast<QWidget*>(subdivision)}) {
+    for (QWidget* control : {static_cast<QWidget*>(app.find<QSlider>("Tempo")),
+                             static_cast<QWidget*>(app.find<QSlider>("Volume")), static_cast<QWidget*>(subdivision)}) {
         ASSERT_NE(control, nullptr);
         page->verticalScrollBar()->setValue(0);
         const StoredState before{app.context().settings(), {}, {}};
@@ -172,10 +173,23 @@ TEST(MetronomeKeys, TabGoesThroughTheScreenAsItReads)
     };
     // The tempo card row by row, then the grid, then the meter card, then the side column.
     // A choice of several is one stop, at its selected option; the arrows move within it.
-    const QStringList reading = {"minus 5 bpm", "plus 5 bpm", "minus 1 bpm", "plus 1 bpm", "Tempo", "Tap", "Start",
-                                 "Save as song", "beat 1, accent 3", "beat 7, accent 1", "decrease beats",
-                                 "Grouping", "every " + QString::fromUtf8("♪"), "Subdivision", "Wood block",
-                                 "Volume", "Random silent beats"};
+    const QStringList reading = {"minus 5 bpm",
+                                 "plus 5 bpm",
+                                 "minus 1 bpm",
+                                 "plus 1 bpm",
+                                 "Tempo",
+                                 "Tap",
+                                 "Start",
+                                 "Save as song",
+                                 "beat 1, accent 3",
+                                 "beat 7, accent 1",
+                                 "decrease beats",
+                                 "Grouping",
+                                 "every " + QString::fromUtf8("♪"),
+                                 "Subdivision",
+                                 "Wood block",
+                                 "Volume",
+                                 "Random silent beats"};
     for (qsizetype i = 1; i < reading.size(); ++i)
         EXPECT_LT(position(reading[i - 1]), position(reading[i])) << reading[i].toStdString();
     EXPECT_FALSE(order.contains("Studio click"));

@@ -14,7 +14,8 @@ TEST(AppStateSaving, TheNewestChangeIsInTheStoreWhenTheShellGoes)
     const std::string path = folder.filePath("store.sqlite").toStdString();
     {
         KeyValueStore store(path);
-        Shell shell(store, [] { return std::unique_ptr<AudioContext>(std::make_unique<OfflineAudioContext>(48000.0)); }, 0);
+        Shell shell(
+            store, [] { return std::unique_ptr<AudioContext>(std::make_unique<OfflineAudioContext>(48000.0)); }, 0);
         for (int bpm = 60; bpm <= 260; ++bpm)
             shell.context().setSettings({.bpm = bpm});
     }

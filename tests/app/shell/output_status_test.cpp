@@ -17,7 +17,8 @@ class OutputStatus : public ::testing::Test {
 protected:
     OutputStatus()
         : store_(folder_.filePath("store.sqlite").toStdString()),
-          shell_(store_, [this] { return openFakeContext(driver); }, 0)
+          shell_(
+              store_, [this] { return openFakeContext(driver); }, 0)
     {
         shell_.resize(1180, 820);
         shell_.show();
@@ -68,8 +69,8 @@ TEST_F(OutputStatus, ALostOutputStopsWhatIsShownAsPlayingAndTheWordGoesWhenItRet
     EXPECT_FALSE(shell_.context().playing());
     EXPECT_EQ(shown(), QString::fromUtf8("Audio output lost: Device or resource busy. Trying again…"));
 
-    shell_.context().engine().watchOutput();  // the background try finds it back
+    shell_.context().engine().watchOutput(); // the background try finds it back
     EXPECT_EQ(shown(), "");
 }
 
-}  // namespace
+} // namespace

@@ -25,11 +25,14 @@ public:
         if (stored)
             saveState(store_, *stored);
         window_ = std::make_unique<MainWindow>();
-        shell_ = new Shell(store_, [this] {
-            auto context = std::make_unique<OfflineAudioContext>(48000.0);
-            audio_ = context.get();
-            return std::unique_ptr<AudioContext>(std::move(context));
-        }, 0);
+        shell_ = new Shell(
+            store_,
+            [this] {
+                auto context = std::make_unique<OfflineAudioContext>(48000.0);
+                audio_ = context.get();
+                return std::unique_ptr<AudioContext>(std::move(context));
+            },
+            0);
         window_->setContent(shell_);
         window_->resize(size);
         window_->show();

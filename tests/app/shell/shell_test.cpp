@@ -2,9 +2,9 @@
 
 #include "rhythm/meter.h"
 
-#include <QLabel>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ Song oneBarSong()
     Song song;
     song.id = "one-bar";
     song.name = "One bar";
-    song.sections.push_back(Section{.id = "s1", .name = "Bar", .rhythm = buildMeter(4, 4), .bpm = 240,
-                                    .bpmEnd = std::nullopt, .bars = 1});
+    song.sections.push_back(
+        Section{.id = "s1", .name = "Bar", .rhythm = buildMeter(4, 4), .bpm = 240, .bpmEnd = std::nullopt, .bars = 1});
     return song;
 }
 
@@ -58,7 +58,8 @@ TEST(Shell, ATabWithoutAScreenShowsHeaderAndFooterOnlyUntilATabIsChosen)
     EXPECT_NE(app.find("Sections"), nullptr);
     bool footer = false;
     for (auto* label : app.window().findChildren<QLabel*>())
-        footer |= label->text() == QString::fromUtf8("Taktra 1.1.0 · no account, no ads · everything stays on this device");
+        footer |=
+            label->text() == QString::fromUtf8("Taktra 1.1.0 · no account, no ads · everything stays on this device");
     EXPECT_TRUE(footer);
 
     app.click("Metronome");

@@ -59,8 +59,8 @@ struct EditedGrid {
 
 bool isAmber(const QColor& color)
 {
-    return std::abs(color.red() - theme::accent.red()) < 24 && std::abs(color.green() - theme::accent.green()) < 24
-        && std::abs(color.blue() - theme::accent.blue()) < 40;
+    return std::abs(color.red() - theme::accent.red()) < 24 && std::abs(color.green() - theme::accent.green()) < 24 &&
+           std::abs(color.blue() - theme::accent.blue()) < 40;
 }
 
 // The colour in the middle of a beat's bar, as the grid draws it.
@@ -85,7 +85,8 @@ TEST(BeatGrid, ClickingABeatCyclesStrongNormalSoftSilentAndBack)
     std::vector<int> firstAccents;
     for (const Rhythm& report : edited.reports) {
         firstAccents.push_back(report.beats[0].accent);
-        for (int i = 1; i < 4; ++i) EXPECT_EQ(report.beats[i].accent, kNormal) << "only the clicked beat changes";
+        for (int i = 1; i < 4; ++i)
+            EXPECT_EQ(report.beats[i].accent, kNormal) << "only the clicked beat changes";
     }
     EXPECT_EQ(firstAccents, (std::vector<int>{2, 1, 0, 3}));
     EXPECT_NE(namedWidget(&edited.grid, "beat 1, accent 3"), nullptr);
@@ -166,7 +167,8 @@ TEST(BeatGrid, CountingInShowsTheCountInBeatAndLightsNoBeat)
     grid.setActive(true);
     const auto countIn = [&grid] {
         for (QLabel* label : grid.findChildren<QLabel*>())
-            if (label->text().startsWith("count-in")) return label->text();
+            if (label->text().startsWith("count-in"))
+                return label->text();
         return QString();
     };
     grid.setNow(event(EventKind::Count, 1), event(EventKind::Count, 1));
@@ -192,11 +194,13 @@ TEST(BeatGrid, ATickRepaintsOnlyTheDotsThatChangeAndTheSameSnapshotNothing)
         std::map<QString, int> paints;
         bool eventFilter(QObject* watched, QEvent* e) override
         {
-            if (e->type() == QEvent::Paint) ++paints[static_cast<QWidget*>(watched)->accessibleName()];
+            if (e->type() == QEvent::Paint)
+                ++paints[static_cast<QWidget*>(watched)->accessibleName()];
             return false;
         }
     } counter;
-    for (QWidget* part : grid.findChildren<QAbstractButton*>()) part->installEventFilter(&counter);
+    for (QWidget* part : grid.findChildren<QAbstractButton*>())
+        part->installEventFilter(&counter);
 
     grid.setNow(event(EventKind::Beat, 0), event(EventKind::Sub, 0, 1, 0.1));
     QTest::qWait(50);
@@ -230,7 +234,8 @@ TEST(BeatGrid, ShowsKriyaMarksAndSignsOfATala)
     }
     QStringList texts;
     for (QLabel* label : grid.findChildren<QLabel*>())
-        if (!label->text().isEmpty()) texts << label->text();
+        if (!label->text().isEmpty())
+            texts << label->text();
     EXPECT_EQ(texts.count("I4"), 1);
     EXPECT_EQ(texts.count("O"), 2);
     EXPECT_FALSE(texts.contains("1")) << "a beat with a kriyā shows its mark, not its number";
@@ -244,7 +249,8 @@ TEST(BeatGrid, DrumSyllablesShowUnlessCompact)
     const auto bolTexts = [](const BeatGrid& grid) {
         int count = 0;
         for (QLabel* label : grid.findChildren<QLabel*>())
-            if (label->toolTip() == "Ta ka di mi") ++count;
+            if (label->toolTip() == "Ta ka di mi")
+                ++count;
         return count;
     };
     EXPECT_EQ(bolTexts(BeatGrid(adi)), 8);
@@ -264,9 +270,9 @@ TEST(BeatGrid, BeatWidthsFollowUnitsDensityAndCompactness)
     const std::vector<Case> cases = {
         {buildMeter(4, 4), false, 1, 44},
         {buildMeter(4, 4), true, 1, 34},
-        {buildMeter(13, 4), false, 1, 30},                                    // dense past 12 beats
-        {buildMeter(7, 8, std::vector{2, 2, 3}, "group"), false, 3, 132},     // three units
-        {longBeat, false, 1, 132},                                            // never more than three
+        {buildMeter(13, 4), false, 1, 30},                                // dense past 12 beats
+        {buildMeter(7, 8, std::vector{2, 2, 3}, "group"), false, 3, 132}, // three units
+        {longBeat, false, 1, 132},                                        // never more than three
     };
     for (const Case& c : cases) {
         BeatGrid grid(c.rhythm, {}, c.compact);
@@ -296,7 +302,8 @@ TEST(BeatGrid, DrawsBadRhythmsWithoutFailing)
     grid.setNow(event(EventKind::Beat, 0), event(EventKind::Sub, 0, 99999));
     int dots = 0;
     for (QWidget* widget : grid.findChildren<QWidget*>())
-        if (widget->accessibleName().startsWith("subdivision") && widget->isVisibleTo(&grid)) ++dots;
+        if (widget->accessibleName().startsWith("subdivision") && widget->isVisibleTo(&grid))
+            ++dots;
     EXPECT_EQ(dots, 64);
     EXPECT_FALSE(grid.grab().isNull());
 }

@@ -58,7 +58,7 @@ TEST(SaPicker, ShowsNoteOctaveCentsAndKattaiAndChangesOneKeepingTheOthers)
 
 TEST(SaPicker, AnOctaveTheListDoesNotOfferIsKept)
 {
-    OwnedSa sa(523.25);   // C5, set from the tuner
+    OwnedSa sa(523.25); // C5, set from the tuner
     EXPECT_EQ(sa.combo("Sa octave")->currentIndex(), -1);
     sa.choose("Sa note", 7);
     EXPECT_NEAR(sa.picker.sa(), 783.99, 0.01);

@@ -15,10 +15,11 @@ namespace {
 
 // A control whose owner takes every change, as a screen does.
 struct OwnedTempo {
-    OwnedTempo() : control({{2}, 10, 240}, [this](double bpm) {
-        reports.push_back(bpm);
-        control.setBpm(bpm);
-    })
+    OwnedTempo()
+        : control({{2}, 10, 240}, [this](double bpm) {
+              reports.push_back(bpm);
+              control.setBpm(bpm);
+          })
     {
         control.setBpm(70);
         control.show();
@@ -62,9 +63,9 @@ TEST(TempoControl, ADoubleClickLetsTheTempoBeTypedAndEscapeKeepsTheOld)
         Qt::Key finish;
         double expected;
     };
-    for (const Case& c : {Case{"96.25", Qt::Key_Return, 96.3}, Case{"1000", Qt::Key_Enter, 600},
-                          Case{"3", Qt::Key_Return, 10}, Case{"fast", Qt::Key_Return, 70},
-                          Case{"120", Qt::Key_Escape, 70}}) {
+    for (const Case& c :
+         {Case{"96.25", Qt::Key_Return, 96.3}, Case{"1000", Qt::Key_Enter, 600}, Case{"3", Qt::Key_Return, 10},
+          Case{"fast", Qt::Key_Return, 70}, Case{"120", Qt::Key_Escape, 70}}) {
         OwnedTempo tempo;
         tempo.type(c.typed, c.finish);
         EXPECT_EQ(tempo.control.bpm(), c.expected) << c.typed.toStdString();

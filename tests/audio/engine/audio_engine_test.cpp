@@ -134,8 +134,8 @@ TEST(AudioEngine, NowShowsTheCountInUntilTheFirstBar)
 }
 
 // A rhythm of one beat, for the voice routing cases.
-Rhythm oneBeatRhythm(const std::string& family, const std::string& voice, int subs,
-                     std::vector<std::string> bols, std::vector<int> subAccents = {})
+Rhythm oneBeatRhythm(const std::string& family, const std::string& voice, int subs, std::vector<std::string> bols,
+                     std::vector<int> subAccents = {})
 {
     Rhythm rhythm = buildMeter(1, 4);
     rhythm.family = family;
@@ -162,8 +162,7 @@ TEST(AudioEngine, HandsEachEventToItsVoice)
 {
     const double sa = foldToSaOctave(defaultMix.sa);
     const std::vector<RoutingCase> cases = {
-        {"beat syllable with the beat click", oneBeatRhythm("carnatic", "mridangam", 1, {"Ta"}),
-         true,
+        {"beat syllable with the beat click", oneBeatRhythm("carnatic", "mridangam", 1, {"Ta"}), true,
          [&](AudioContext& c, AudioNode& o, double t, const Mix& m) {
              playMridangamBol(c, o, "Ta", t, sa, m.drums, 3);
              playTalaBeat(c, o, "talam", t, 3, m.sa, m.beat);
@@ -189,13 +188,11 @@ TEST(AudioEngine, HandsEachEventToItsVoice)
              playTalaBeat(c, o, "talam", t, 3, m.sa, m.beat);
              playTalaBeat(c, o, "talam", t + 0.25, 1, m.sa, m.sub);
          }},
-        {"a silent Carnatic subdivision is silent",
-         oneBeatRhythm("carnatic", "mridangam", 2, {}, {0, 0}), true,
+        {"a silent Carnatic subdivision is silent", oneBeatRhythm("carnatic", "mridangam", 2, {}, {0, 0}), true,
          [&](AudioContext& c, AudioNode& o, double t, const Mix& m) {
              playTalaBeat(c, o, "talam", t, 3, m.sa, m.beat);
          }},
-        {"western clicks, syllables ignored", oneBeatRhythm("western", "click", 2, {"Dha", "Ge"}),
-         true,
+        {"western clicks, syllables ignored", oneBeatRhythm("western", "click", 2, {"Dha", "Ge"}), true,
          [&](AudioContext& c, AudioNode& o, double t, const Mix& m) {
              playClick(c, o, m.sound, t, 3, m.beat);
              playClick(c, o, m.sound, t + 0.25, 1, m.sub);
@@ -230,7 +227,7 @@ TEST(AudioEngine, GapSilencedPolyrhythmClickIsShownButNotHeard)
     EngineRun run;
     run.engine().play(song);
     const double start = run.engine().recent().front().time;
-    run.run(2.0 + 0.1 + 0.3);  // into bar 1, the silent one, past its first poly click
+    run.run(2.0 + 0.1 + 0.3); // into bar 1, the silent one, past its first poly click
     const NowSnapshot now = run.engine().now();
     ASSERT_TRUE(now.poly);
     EXPECT_EQ(now.poly->bar, 1);
@@ -266,8 +263,8 @@ TEST(AudioEngine, AfterAHoldUpSkipsWhatIsTooLateAndSoundsTheRestAtOnce)
     ASSERT_EQ(times.size(), expected.size());
     for (std::size_t i = 0; i < times.size(); ++i)
         EXPECT_NEAR(times[i], expected[i], 1e-9);
-    EXPECT_LT(expected.size(), before + std::size_t((0.5 + 0.15) * 80));  // some were skipped
-    EXPECT_LT(expected[before], clock);  // a late one within 0.02 s is still sounded
+    EXPECT_LT(expected.size(), before + std::size_t((0.5 + 0.15) * 80)); // some were skipped
+    EXPECT_LT(expected[before], clock);                                  // a late one within 0.02 s is still sounded
     // Nothing skipped is ever shown.
     for (std::size_t i = before; i < times.size(); ++i)
         EXPECT_GE(times[i], clock - 0.02);
@@ -278,9 +275,9 @@ TEST(AudioEngine, StopEndsTheDroneThatGoesWithTheTala)
     EngineRun run;
     run.engine().setMix(drone("shruti", "pa", true));
     run.engine().startDrone();
-    run.engine().stop();  // nothing plays: the drone stays
+    run.engine().stop(); // nothing plays: the drone stays
     EXPECT_TRUE(run.engine().droneRunning());
-    run.engine().play(oneBarSong(buildMeter(4, 4), 120, 0));  // the metronome, not the tala
+    run.engine().play(oneBarSong(buildMeter(4, 4), 120, 0)); // the metronome, not the tala
     run.run(0.5);
     run.engine().stop(false);
     EXPECT_FALSE(run.engine().droneRunning());
@@ -305,11 +302,10 @@ TEST(AudioEngine, AnOfflineRenderHearsTheTanpuraOnTheEnginesTicks)
         double time;
         double hz;
     };
-    for (const Pluck& pluck : {Pluck{0.1, 196.22}, Pluck{0.95, 261.63}, Pluck{2.65, 130.815},
-                               Pluck{3.7, 196.22}}) {
+    for (const Pluck& pluck : {Pluck{0.1, 196.22}, Pluck{0.95, 261.63}, Pluck{2.65, 130.815}, Pluck{3.7, 196.22}}) {
         SCOPED_TRACE(pluck.time);
-        const double rise = toneLevel(run.out, pluck.hz, pluck.time + 0.01, 0.06)
-            - toneLevel(run.out, pluck.hz, pluck.time - 0.07, 0.06);
+        const double rise = toneLevel(run.out, pluck.hz, pluck.time + 0.01, 0.06) -
+                            toneLevel(run.out, pluck.hz, pluck.time - 0.07, 0.06);
         EXPECT_GT(rise, 0.01);
     }
 }
@@ -322,7 +318,7 @@ TEST(AudioEngine, JumpDuringTheCountInStartsTheSectionAfterTheLastPlannedCount)
     EngineRun run;
     run.engine().play(song);
     const double start = run.engine().recent().front().time;
-    run.run(0.5);  // the second count is scheduled and not yet due
+    run.run(0.5); // the second count is scheduled and not yet due
     ASSERT_EQ(run.engine().recent().size(), 2u);
     const double lastCount = run.engine().recent().back().time;
     ASSERT_GT(lastCount, run.clock());
@@ -371,7 +367,7 @@ TEST(AudioEngine, DrumStrokesNeverDuckTheDrone)
                 sum = std::max(sum, static_cast<double>(std::abs(sample)));
         }
         EXPECT_LE(sum, PeakLimiterNode::threshold);
-        EXPECT_GT(sum, 0.4);  // loud: the drums are held down, not silenced
+        EXPECT_GT(sum, 0.4); // loud: the drums are held down, not silenced
         EXPECT_LE(peak(run.out), PeakLimiterNode::threshold);
     }
 }
@@ -408,4 +404,4 @@ TEST(AudioEngine, VolumeActsOnTheMasterGainAtOnceAndNotOnTheDrone)
     EXPECT_LT(second, first * 0.5);
 }
 
-}  // namespace
+} // namespace

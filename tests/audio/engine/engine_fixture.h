@@ -11,7 +11,7 @@
 
 class EngineRun {
 public:
-    EngineRun() : offline_(testRate, EngineEvents{.onEnd = [this] { ++ends; }, .onOutputStatus = {}}) {}
+    EngineRun() : offline_(testRate, EngineEvents{.onEnd = [this] { ++ends; }, .onOutputStatus = {}}) { }
 
     AudioEngine& engine() { return offline_.engine(); }
     OfflineAudioContext& context() { return offline_.context(); }
@@ -22,10 +22,7 @@ public:
     // Plays on, a tick before every 20 ms.
     void run(double seconds) { offline_.play(seconds, &out); }
     // The frame at which the listener hears something scheduled at `time`.
-    long heardFrame(double time)
-    {
-        return std::lround((time + engine().outputDelay()) * context().sampleRate());
-    }
+    long heardFrame(double time) { return std::lround((time + engine().outputDelay()) * context().sampleRate()); }
 
     std::vector<float> out;
     int ends = 0;

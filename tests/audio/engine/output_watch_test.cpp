@@ -13,10 +13,9 @@ namespace {
 class OutputWatch : public ::testing::Test {
 protected:
     OutputWatch()
-        : engine_(EngineEvents{[this] { ++ends; }, [this] { statuses.push_back(engine_.outputStatus()); }},
-                  0.15, 0, [this] { return openFakeContext(driver, testRate); })
-    {
-    }
+        : engine_(EngineEvents{[this] { ++ends; }, [this] { statuses.push_back(engine_.outputStatus()); }}, 0.15, 0,
+                  [this] { return openFakeContext(driver, testRate); })
+    { }
 
     // Plays on as the device and the tick timer would: a tick before every 20 ms.
     void run(double seconds)
@@ -55,8 +54,8 @@ TEST_F(OutputWatch, WithoutAnOutputPlayFailsWithTheSystemsReasonUntilOneIsThere)
     EXPECT_FALSE(engine().running());
     EXPECT_EQ(engine().outputStatus(), "No audio output: Connection refused");
     EXPECT_EQ(engine().ensure(), nullptr);
-    engine().preview("wood");  // nothing to play on, and nothing breaks
-    EXPECT_EQ(statuses.size(), 1u);  // told once, not on every try
+    engine().preview("wood");       // nothing to play on, and nothing breaks
+    EXPECT_EQ(statuses.size(), 1u); // told once, not on every try
 
     driver->allow();
     EXPECT_TRUE(engine().play(fourBars));
@@ -72,13 +71,13 @@ TEST_F(OutputWatch, ALostOutputStopsPlaybackHonestlyAndIsOpenedAgainWhenItReturn
     run(0.5);
     driver->vanish("Broken pipe");
     driver->refuse("Connection refused");
-    run(0.04);  // the next tick notices
+    run(0.04); // the next tick notices
     EXPECT_FALSE(engine().running());
-    EXPECT_EQ(ends, 0);  // not a song that ran out: a setlist must not move on
+    EXPECT_EQ(ends, 0); // not a song that ran out: a setlist must not move on
     EXPECT_EQ(engine().outputStatus(), "Audio output lost: Broken pipe. Trying again…");
     EXPECT_FALSE(engine().play(fourBars));
 
-    engine().watchOutput();  // a try in the background: still refused
+    engine().watchOutput(); // a try in the background: still refused
     EXPECT_EQ(engine().outputStatus(), "Audio output lost: Connection refused. Trying again…");
     EXPECT_EQ(driver->opened, 1);
 
@@ -100,33 +99,32 @@ TEST_F(OutputWatch, AnOutputThatStopsAskingForFramesCountsAsLost)
     engine().watchOutput();
     run(0.2);
     engine().watchOutput();
-    EXPECT_TRUE(engine().running());  // frames keep coming: all is well
+    EXPECT_TRUE(engine().running()); // frames keep coming: all is well
 
     driver->stall();
     run(0.2);
     engine().watchOutput();
     EXPECT_FALSE(engine().running());
-    EXPECT_EQ(engine().outputStatus(),
-              "Audio output lost: the audio device stopped asking for sound. Trying again…");
+    EXPECT_EQ(engine().outputStatus(), "Audio output lost: the audio device stopped asking for sound. Trying again…");
 }
 
 TEST_F(OutputWatch, AnIdleOutputSleepsAndTheNextPlayWakesItWithoutLosingTheFirstBeat)
 {
     ASSERT_TRUE(engine().play(oneBarSong(buildMeter(4, 4), 120)));
-    idleFor(3.0);  // the bar plays and ends
+    idleFor(3.0); // the bar plays and ends
     EXPECT_EQ(ends, 1);
-    EXPECT_TRUE(driver->running());  // the last click has not been quiet for long enough yet
+    EXPECT_TRUE(driver->running()); // the last click has not been quiet for long enough yet
     idleFor(3.0);
     EXPECT_FALSE(driver->running());
     EXPECT_NE(engine().ensure(), nullptr);
     EXPECT_TRUE(driver->running());
-    EXPECT_EQ(driver->opened, 1);  // resumed, not opened anew
+    EXPECT_EQ(driver->opened, 1); // resumed, not opened anew
 
     // Asleep again, then a play: the first click sounds 0.1 s after the press.
     idleFor(4.0);
     ASSERT_FALSE(driver->running());
     const long pressed = static_cast<long>(driver->heard.size());
-    const double clock = engine().ensure()->currentTime();  // a whole quantum ahead of the device
+    const double clock = engine().ensure()->currentTime(); // a whole quantum ahead of the device
     ASSERT_TRUE(engine().play(fourBars));
     run(0.3);
     const long expected = std::lround((clock + 0.1 + engine().outputDelay()) * testRate);
@@ -139,7 +137,7 @@ TEST_F(OutputWatch, AnOutputThatCannotResumeAfterSleepingIsOpenedAnewAtOnce)
     engine().preview("wood");
     idleFor(5.0);
     ASSERT_FALSE(driver->running());
-    driver->vanish("Connection terminated");  // the server restarted while the output slept
+    driver->vanish("Connection terminated"); // the server restarted while the output slept
     const long pressed = static_cast<long>(driver->heard.size());
     ASSERT_TRUE(engine().play(fourBars));
     EXPECT_EQ(driver->opened, 2);
@@ -150,7 +148,7 @@ TEST_F(OutputWatch, AnOutputThatCannotResumeAfterSleepingIsOpenedAnewAtOnce)
 
 TEST_F(OutputWatch, NothingSleepsWhilePlayingOrWhileTheDroneSounds)
 {
-    ASSERT_TRUE(engine().play(oneBarSong(buildMeter(4, 4), 30, 0)));  // endless, one beat in 2 s
+    ASSERT_TRUE(engine().play(oneBarSong(buildMeter(4, 4), 30, 0))); // endless, one beat in 2 s
     idleFor(8.0);
     EXPECT_TRUE(engine().running());
     EXPECT_TRUE(driver->running());
@@ -163,8 +161,8 @@ TEST_F(OutputWatch, NothingSleepsWhilePlayingOrWhileTheDroneSounds)
     idleFor(8.0);
     EXPECT_TRUE(driver->running());
     engine().stopDrone();
-    idleFor(8.0);  // the last plucks ring out under the faded output, then it sleeps
+    idleFor(8.0); // the last plucks ring out under the faded output, then it sleeps
     EXPECT_FALSE(driver->running());
 }
 
-}  // namespace
+} // namespace

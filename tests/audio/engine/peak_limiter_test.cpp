@@ -14,9 +14,9 @@
 namespace {
 
 struct LimitedSine {
-    std::vector<float> dry;      // the sine as it enters the limiter
-    std::vector<float> limited;  // what leaves it
-    long delay = 0;              // the limiter's look-ahead in frames
+    std::vector<float> dry;     // the sine as it enters the limiter
+    std::vector<float> limited; // what leaves it
+    long delay = 0;             // the limiter's look-ahead in frames
 };
 
 // A 220 Hz sine whose amplitude steps from `quiet` to `loud` at 0.5 s and back at 1 s,
@@ -50,7 +50,7 @@ TEST(PeakLimiter, LeavesSignalsBelowTheThresholdUntouched)
 {
     const LimitedSine sine = renderSine(0.5, 0.9);
     EXPECT_GT(sine.delay, 0);
-    EXPECT_LT(sine.delay, 48 * 3);  // under 3 ms
+    EXPECT_LT(sine.delay, 48 * 3); // under 3 ms
     for (std::size_t i = 0; i + sine.delay < sine.limited.size(); ++i)
         ASSERT_EQ(sine.limited[i + sine.delay], sine.dry[i]) << "frame " << i;
 }
@@ -62,7 +62,7 @@ TEST(PeakLimiter, KeepsPeaksWithinFullScaleAndRecovers)
     for (float sample : sine.limited)
         top = std::max(top, static_cast<double>(std::abs(sample)));
     EXPECT_LE(top, PeakLimiterNode::threshold + 1e-6);
-    EXPECT_GT(top, PeakLimiterNode::threshold - 0.01);  // brought down to it, not below
+    EXPECT_GT(top, PeakLimiterNode::threshold - 0.01); // brought down to it, not below
     // Not clipped: in the loud stretch the output is the sine scaled by a slowly moving gain
     // near threshold / 3, with no flat tops.
     for (long i = 48000 * 0.7; i < 48000 * 0.8; ++i) {
@@ -83,7 +83,7 @@ struct FrameByFrameLimiter {
     const int window = static_cast<int>(std::lround(PeakLimiterNode::lookAhead * BusSignal::rate));
     const double recoveryRate = 1.0 - std::exp(-1.0 / (PeakLimiterNode::recovery * BusSignal::rate));
     std::deque<float> delay = std::deque<float>(window - 1);
-    std::deque<std::pair<long, double>> minimum;  // (frame, needed gain), gains rising
+    std::deque<std::pair<long, double>> minimum; // (frame, needed gain), gains rising
     long frame = 0;
     double held = 1.0;
     std::deque<double> recent = std::deque<double>(window, 1.0);
@@ -146,10 +146,9 @@ TEST(PeakLimiter, RestingPassagesSoundAsEveryFrameComputed)
                           &expected[q * BusSignal::quantum]);
     for (std::size_t i = 0; i < BusSignal::length; ++i)
         ASSERT_EQ(out[i], expected[i]) << "frame " << i;
-    const auto limited = std::count_if(out.begin(), out.end(), [&](float x) {
-        return std::abs(x) >= PeakLimiterNode::threshold - 1e-6;
-    });
-    EXPECT_GT(limited, 2);  // the peaks were brought to the threshold
+    const auto limited = std::count_if(out.begin(), out.end(),
+                                       [&](float x) { return std::abs(x) >= PeakLimiterNode::threshold - 1e-6; });
+    EXPECT_GT(limited, 2); // the peaks were brought to the threshold
 }
 
-}  // namespace
+} // namespace

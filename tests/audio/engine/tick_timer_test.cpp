@@ -56,14 +56,14 @@ TEST_F(TickTimerTest, TicksOnTheInterfaceThreadAtItsPeriod)
     EXPECT_LE(times.size(), 26u);
     const std::size_t count = times.size();
     spin(100);
-    EXPECT_EQ(times.size(), count);  // none after the timer is gone
+    EXPECT_EQ(times.size(), count); // none after the timer is gone
 }
 
 TEST_F(TickTimerTest, HeldUpInterfaceThreadGetsOneTickNotABurst)
 {
     int ticks = 0;
     TickTimer timer(10, [&] { ++ticks; });
-    QThread::msleep(200);  // the interface thread is busy; the timer thread keeps waking
+    QThread::msleep(200); // the interface thread is busy; the timer thread keeps waking
     QCoreApplication::processEvents();
     EXPECT_EQ(ticks, 1);
 }
@@ -81,4 +81,4 @@ TEST_F(TickTimerTest, TickMayStopItsOwnTimer)
     EXPECT_EQ(timer, nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -25,8 +25,7 @@ void expectCurve(const std::vector<float>& rendered, const std::function<double(
     for (std::size_t i = from; i < rendered.size() && reported < 5; ++i) {
         const double want = expected(timeOf(i));
         if (std::abs(rendered[i] - want) > 2e-6 * std::max(1.0, std::abs(want))) {
-            ADD_FAILURE() << "frame " << i << " (t = " << timeOf(i) << "): " << rendered[i]
-                          << ", expected " << want;
+            ADD_FAILURE() << "frame " << i << " (t = " << timeOf(i) << "): " << rendered[i] << ", expected " << want;
             ++reported;
         }
     }
@@ -125,7 +124,7 @@ TEST(AudioParam, RampAfterARunningSetTargetStartsFromItsValueNow)
     GainProbe probe(context);
     AudioParam& gain = probe.gain->gain();
     gain.setValueAtTime(1.0f, 0.0).setTargetAtTime(0.0f, 0.0, 0.01);
-    std::vector<float> rendered = context.render(1280);  // 10 quanta: t0 = 1280 / rate
+    std::vector<float> rendered = context.render(1280); // 10 quanta: t0 = 1280 / rate
     const double t0 = timeOf(1280);
     const double v0 = std::exp(-t0 / 0.01);
     gain.linearRampToValueAtTime(0.5f, 0.05);
@@ -147,13 +146,13 @@ TEST(AudioParam, CancelInTheMiddleOfARampRemovesTheRamp)
     AudioParam& gain = probe.gain->gain();
     gain.setValueAtTime(0.2f, 0.0).linearRampToValueAtTime(1.0f, 0.1);
     std::vector<float> rendered = context.render(2560);
-    gain.cancelScheduledValues(0.05);  // the ramp ends after 0.05: it goes
+    gain.cancelScheduledValues(0.05); // the ramp ends after 0.05: it goes
     const std::vector<float> more = context.render(1280);
     rendered.insert(rendered.end(), more.begin(), more.end());
     expectCurve(rendered, [](double t) {
         if (t < timeOf(2560))
             return 0.2f + (1.0f - 0.2f) * t / 0.1;
-        return 0.2f * 1.0;  // back to the event before the ramp
+        return 0.2f * 1.0; // back to the event before the ramp
     });
 }
 
@@ -198,7 +197,7 @@ TEST(AudioParam, RampWithNothingBeforeItStartsAtTheTimeOfTheCall)
     OfflineAudioContext context(rate);
     GainProbe probe(context);
     std::vector<float> rendered = context.render(1280);
-    probe.gain->gain().linearRampToValueAtTime(0.0f, 0.0375);  // called at 1280 / rate
+    probe.gain->gain().linearRampToValueAtTime(0.0f, 0.0375); // called at 1280 / rate
     const std::vector<float> more = context.render(1280);
     rendered.insert(rendered.end(), more.begin(), more.end());
     const double t0 = timeOf(1280);
@@ -235,7 +234,7 @@ TEST(AudioParam, CallsTheW3CTextRejectsAreIgnored)
     gain.setValueAtTime(0.5f, -1.0);
     gain.setValueAtTime(0.5f, inf);
     gain.linearRampToValueAtTime(0.5f, std::nan(""));
-    gain.exponentialRampToValueAtTime(0.0f, 0.01);  // to 0: rejected
+    gain.exponentialRampToValueAtTime(0.0f, 0.01); // to 0: rejected
     gain.setTargetAtTime(0.5f, 0.0, -1.0);
     gain.cancelScheduledValues(-3.0);
     gain.setValue(nan);
@@ -287,9 +286,9 @@ TEST(AudioParam, AHeldValueGivesWayToAnEventAddedWhileItHolds)
     AudioParam& gain = probe.gain->gain();
     gain.setValueAtTime(0.5f, 0.05);
     gain.setValueAtTime(0.25f, 0.06);
-    std::vector<float> rendered = context.render(512);  // 1 holds before the events
+    std::vector<float> rendered = context.render(512); // 1 holds before the events
     gain.setValueAtTime(0.75f, 0.02);
-    const std::vector<float> past = context.render(3072);  // to 0.075 s: 0.25 holds after them
+    const std::vector<float> past = context.render(3072); // to 0.075 s: 0.25 holds after them
     rendered.insert(rendered.end(), past.begin(), past.end());
     gain.setValueAtTime(0.125f, 0.08);
     const std::vector<float> last = context.render(1536);
@@ -316,4 +315,4 @@ TEST(AudioParam, LongAutomationKeepsWorkingAsEventsPass)
     EXPECT_NEAR(rendered[1280 / 2], 0.1 + 0.8 * (timeOf(640) - 0.001) / 0.019, 0.02);
 }
 
-}  // namespace
+} // namespace

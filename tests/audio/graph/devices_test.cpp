@@ -25,12 +25,12 @@ TEST(RealTimeContext, NullOutputClockAdvancesInRealTimeAndStandsStillWhenSuspend
     EXPECT_EQ(context.outputKind(), AudioOutputKind::null);
     EXPECT_EQ(context.state(), AudioContextState::running);
     EXPECT_EQ(context.outputLatency(), 0.0);
-    auto oscillator = context.createOscillator();  // the graph renders meanwhile
+    auto oscillator = context.createOscillator(); // the graph renders meanwhile
     oscillator->connect(context.destination());
     oscillator->start(0.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const double advanced = context.currentTime();
-    EXPECT_GT(advanced, 0.1);  // generous: the machine may be busy
+    EXPECT_GT(advanced, 0.1); // generous: the machine may be busy
     EXPECT_LT(advanced, 1.0);
 
     context.suspend();
@@ -51,7 +51,7 @@ TEST(RealTimeContext, OpensTheSystemOutputOrSaysWhyNotWithoutFallingBackToSilenc
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     if (context.state() == AudioContextState::interrupted) {
         EXPECT_FALSE(context.outputError().empty());
-        EXPECT_EQ(context.currentTime(), 0.0);  // no clock without an output
+        EXPECT_EQ(context.currentTime(), 0.0); // no clock without an output
     } else {
         EXPECT_GT(context.currentTime(), 0.0);
     }
@@ -76,7 +76,7 @@ TEST(RealFft, TransformsAndInvertsAtUnscaledLevels)
         time[n] = static_cast<float>(std::cos(2.0 * std::numbers::pi * 5.0 * n / 64.0) + 0.25);
     std::vector<std::complex<float>> spectrum(fft.bins());
     fft.forward(time, spectrum);
-    EXPECT_NEAR(spectrum[0].real(), 16.0f, 1e-4);  // 0.25 × 64
+    EXPECT_NEAR(spectrum[0].real(), 16.0f, 1e-4); // 0.25 × 64
     EXPECT_NEAR(std::abs(spectrum[5]), 32.0f, 1e-4);
     EXPECT_NEAR(std::abs(spectrum[6]), 0.0f, 1e-4);
     std::vector<float> back(64);
@@ -101,4 +101,4 @@ TEST(SampleRing, ReadsTheLatestSamplesOldestFirstWithZerosBeforeTheStart)
     EXPECT_EQ(ring.written(), 10u);
 }
 
-}  // namespace
+} // namespace

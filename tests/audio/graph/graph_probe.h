@@ -11,11 +11,10 @@
 #include <vector>
 
 // A buffer source of ones, started at `when`, `seconds` long.
-inline std::shared_ptr<AudioBufferSourceNode> onesSource(OfflineAudioContext& context,
-                                                         double seconds, double when = 0.0)
+inline std::shared_ptr<AudioBufferSourceNode> onesSource(OfflineAudioContext& context, double seconds,
+                                                         double when = 0.0)
 {
-    auto buffer = context.createBuffer(static_cast<std::size_t>(seconds * context.sampleRate()),
-                                       context.sampleRate());
+    auto buffer = context.createBuffer(static_cast<std::size_t>(seconds * context.sampleRate()), context.sampleRate());
     for (float& sample : buffer->getChannelData())
         sample = 1.0f;
     auto source = context.createBufferSource();
@@ -37,16 +36,14 @@ struct GainProbe {
 
 // The frequency of a periodic signal from its rising zero crossings (interpolated between
 // frames), over frames [from, to).
-inline double measuredFrequency(const std::vector<float>& samples, std::size_t from,
-                                std::size_t to, double sampleRate)
+inline double measuredFrequency(const std::vector<float>& samples, std::size_t from, std::size_t to, double sampleRate)
 {
     double first = -1.0;
     double last = -1.0;
     int crossings = 0;
     for (std::size_t i = from + 1; i < to; ++i) {
         if (samples[i - 1] < 0.0f && samples[i] >= 0.0f) {
-            const double at = static_cast<double>(i - 1)
-                + samples[i - 1] / (samples[i - 1] - samples[i]);
+            const double at = static_cast<double>(i - 1) + samples[i - 1] / (samples[i - 1] - samples[i]);
             if (first < 0.0)
                 first = at;
             else
@@ -59,8 +56,7 @@ inline double measuredFrequency(const std::vector<float>& samples, std::size_t f
 
 // Magnitudes of the spectrum of samples[from, from + size), rectangular window, scaled so
 // that a full-scale sine on a bin gives 0.5.
-inline std::vector<double> magnitudes(const std::vector<float>& samples, std::size_t from,
-                                      int size)
+inline std::vector<double> magnitudes(const std::vector<float>& samples, std::size_t from, int size)
 {
     RealFft fft(size);
     std::vector<std::complex<float>> bins(fft.bins());
@@ -73,13 +69,13 @@ inline std::vector<double> magnitudes(const std::vector<float>& samples, std::si
 
 // The amplitude of the component at `frequency` in samples[from, to), by correlation with a
 // sine and cosine at that frequency (exact for a steady tone over many periods).
-inline double toneAmplitude(const std::vector<float>& samples, std::size_t from, std::size_t to,
-                            double frequency, double sampleRate)
+inline double toneAmplitude(const std::vector<float>& samples, std::size_t from, std::size_t to, double frequency,
+                            double sampleRate)
 {
     std::complex<double> sum;
     for (std::size_t i = from; i < to; ++i)
-        sum += static_cast<double>(samples[i])
-            * std::polar(1.0, -2.0 * 3.14159265358979323846 * frequency * static_cast<double>(i) / sampleRate);
+        sum += static_cast<double>(samples[i]) *
+               std::polar(1.0, -2.0 * 3.14159265358979323846 * frequency * static_cast<double>(i) / sampleRate);
     return 2.0 * std::abs(sum) / static_cast<double>(to - from);
 }
 

@@ -56,21 +56,21 @@ TEST(Mixing, ABusOfHundredsOfInputsAddsEveryOne)
         const float value = static_cast<float>(j % 7 + 1) / 1024.0f;
         AudioNode* last = onesSource(context, 1.0).get();
         switch (j % 5) {
-        case 0:  // a source straight into the bus
+        case 0: // a source straight into the bus
             break;
-        case 1:  // a source that never starts
+        case 1: // a source that never starts
             last = context.createOscillator().get();
             break;
-        case 2:  // a chain three gains deep
+        case 2: // a chain three gains deep
             last = &last->connect(*gainOf(context, 2.0f)).connect(*gainOf(context, 0.5f));
             break;
-        case 3: {  // a gain of 0 whose param has a node's output added
+        case 3: { // a gain of 0 whose param has a node's output added
             auto modulated = gainOf(context, 0.0f);
             onesSource(context, 1.0)->connect(modulated->gain());
             last = &last->connect(*modulated);
             break;
         }
-        default:  // read from two places: the bus and a gain into the bus
+        default: // read from two places: the bus and a gain into the bus
             last->connect(*gainOf(context, value)).connect(*bus);
             expected += value;
             break;
@@ -98,4 +98,4 @@ TEST(Mixing, AChainDeeperThanTheScratchRoomStillSounds)
         ASSERT_FLOAT_EQ(sample, 1.0f);
 }
 
-}  // namespace
+} // namespace

@@ -18,7 +18,7 @@ namespace {
 std::atomic<bool> countingAllocations{false};
 std::atomic<long> allocationsSeen{0};
 
-}  // namespace
+} // namespace
 
 // Counts heap allocations made while countingAllocations is set (this test program only).
 void* operator new(std::size_t size)
@@ -58,8 +58,7 @@ std::shared_ptr<AudioBuffer> noise(AudioContext& context)
 }
 
 // A click as the voices make them: a tone blip and a filtered noise burst, nothing kept.
-void fireAndForget(AudioContext& context, AudioNode& destination,
-                   const std::shared_ptr<AudioBuffer>& buffer, double t)
+void fireAndForget(AudioContext& context, AudioNode& destination, const std::shared_ptr<AudioBuffer>& buffer, double t)
 {
     auto oscillator = context.createOscillator();
     auto envelope = context.createGain();
@@ -97,9 +96,8 @@ TEST(NodeLifetime, HundredThousandForgottenVoicesLeaveNothingBehind)
             heapAfterWarmUp = mallinfo2().uordblks;
     }
     context.render(9600);
-    EXPECT_EQ(context.liveNodeCount(), 1u);  // the bus, still held
-    EXPECT_LT(mallinfo2().uordblks, heapAfterWarmUp + 256 * 1024)
-        << "the heap keeps growing with the voices";
+    EXPECT_EQ(context.liveNodeCount(), 1u); // the bus, still held
+    EXPECT_LT(mallinfo2().uordblks, heapAfterWarmUp + 256 * 1024) << "the heap keeps growing with the voices";
     bus.reset();
     context.render(256);
     EXPECT_EQ(context.liveNodeCount(), 0u);
@@ -108,14 +106,14 @@ TEST(NodeLifetime, HundredThousandForgottenVoicesLeaveNothingBehind)
 TEST(NodeLifetime, HeldNodesStayAndStoppedSourcesGoOnlyWhenReleased)
 {
     OfflineAudioContext context(rate);
-    auto gain = context.createGain();  // held, no inputs: stays
+    auto gain = context.createGain(); // held, no inputs: stays
     auto oscillator = context.createOscillator();
     oscillator->connect(*gain).connect(context.destination());
     oscillator->start(0.0);
     oscillator->stop(0.01);
     context.render(2400);
     EXPECT_EQ(context.liveNodeCount(), 2u);
-    oscillator.reset();  // ended and released: retired
+    oscillator.reset(); // ended and released: retired
     context.render(256);
     EXPECT_EQ(context.liveNodeCount(), 1u);
     // A source released before it starts plays at its time all the same.
@@ -154,7 +152,7 @@ TEST(NodeLifetime, DisconnectAndCyclesAreSafe)
     auto source = onesSource(context, 1.0);
     auto a = context.createGain();
     auto b = context.createGain();
-    source->connect(*a).connect(*b).connect(*a);  // a cycle: renders silence, no hang
+    source->connect(*a).connect(*b).connect(*a); // a cycle: renders silence, no hang
     b->connect(context.destination());
     context.render(256);
     a->disconnect();
@@ -198,4 +196,4 @@ TEST(NodeLifetime, RenderingAllocatesNothing)
     EXPECT_LE(graph->nodeCount(), 40u);
 }
 
-}  // namespace
+} // namespace

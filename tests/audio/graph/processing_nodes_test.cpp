@@ -47,7 +47,7 @@ struct FilterCase {
     double q;
 };
 
-class BiquadMagnitude : public testing::TestWithParam<FilterCase> {};
+class BiquadMagnitude : public testing::TestWithParam<FilterCase> { };
 
 TEST_P(BiquadMagnitude, SineAmplitudeFollowsTheResponse)
 {
@@ -63,7 +63,7 @@ TEST_P(BiquadMagnitude, SineAmplitudeFollowsTheResponse)
         oscillator->connect(*filter).connect(context.destination());
         oscillator->start(0.0);
         const std::vector<float> out = context.render(48000);
-        const double measured = toneAmplitude(out, 24000, 48000, f, rate);  // after the transient
+        const double measured = toneAmplitude(out, 24000, 48000, f, rate); // after the transient
         const double expected = prototypeMagnitude(c.type, f, c.cutoff, c.q);
         EXPECT_NEAR(decibels(measured), decibels(expected), 0.01)
             << "type " << static_cast<int>(c.type) << " at " << f << " Hz";
@@ -89,15 +89,14 @@ TEST(Biquad, ASteadyFilterFollowsEveryChange)
     filter->frequency().setValue(500.0f);
     oscillator->connect(*filter).connect(context.destination());
     oscillator->start(0.0);
-    for (const FilterCase& setting : {FilterCase{BiquadFilterType::lowpass, 500.0, 1.0},
-                                      FilterCase{BiquadFilterType::lowpass, 4000.0, 1.0},
-                                      FilterCase{BiquadFilterType::lowpass, 4000.0, 12.0},
-                                      FilterCase{BiquadFilterType::highpass, 4000.0, 12.0}}) {
+    for (const FilterCase& setting :
+         {FilterCase{BiquadFilterType::lowpass, 500.0, 1.0}, FilterCase{BiquadFilterType::lowpass, 4000.0, 1.0},
+          FilterCase{BiquadFilterType::lowpass, 4000.0, 12.0}, FilterCase{BiquadFilterType::highpass, 4000.0, 12.0}}) {
         filter->setType(setting.type);
         filter->frequency().setValue(static_cast<float>(setting.cutoff));
         filter->Q().setValue(static_cast<float>(setting.q));
         const std::vector<float> out = context.render(24000);
-        const double measured = toneAmplitude(out, 12000, 24000, f, rate);  // after the change settles
+        const double measured = toneAmplitude(out, 12000, 24000, f, rate); // after the change settles
         EXPECT_NEAR(decibels(measured), decibels(prototypeMagnitude(setting.type, f, setting.cutoff, setting.q)), 0.01)
             << static_cast<int>(setting.type) << " " << setting.cutoff << " Hz, Q " << setting.q;
     }
@@ -171,7 +170,10 @@ struct FilterParamsCase {
     Automation q;
 };
 
-void PrintTo(const FilterParamsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FilterParamsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // Noise through a biquad into the destination.
 struct NoiseThroughBiquad {
@@ -196,8 +198,8 @@ struct NoiseThroughBiquad {
 // The signal-to-error ratio in decibels of `out` against the written formulas for every
 // frame's type, frequency and Q, carried through the filter's state from frame to frame.
 double ratioToWrittenFormulas(std::span<const float> in, std::span<const float> out,
-                              std::span<const BiquadFilterType> type,
-                              std::span<const float> frequency, std::span<const float> q)
+                              std::span<const BiquadFilterType> type, std::span<const float> frequency,
+                              std::span<const float> q)
 {
     double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
     double signal = 0.0, error = 0.0;
@@ -215,7 +217,7 @@ double ratioToWrittenFormulas(std::span<const float> in, std::span<const float> 
     return 10.0 * std::log10(signal / std::max(error, 1e-300));
 }
 
-class BiquadParams : public testing::TestWithParam<FilterParamsCase> {};
+class BiquadParams : public testing::TestWithParam<FilterParamsCase> { };
 
 // Whether frequency and Q hold or move, every frame's output is the written formulas' for that
 // frame's values, carried through the filter's state from frame to frame. (Held settings run
@@ -232,8 +234,8 @@ TEST_P(BiquadParams, EveryFrameFollowsTheWrittenFormulas)
     const std::vector<float> out = graph.context.render(frames);
 
     const std::vector<BiquadFilterType> type(frames, c.type);
-    EXPECT_GT(ratioToWrittenFormulas(graph.noise->getChannelData(), out, type,
-                                     paramValues(c.frequency, frames), paramValues(c.q, frames)),
+    EXPECT_GT(ratioToWrittenFormulas(graph.noise->getChannelData(), out, type, paramValues(c.frequency, frames),
+                                     paramValues(c.q, frames)),
               130.0)
         << c.name;
 }
@@ -264,9 +266,7 @@ TEST(Biquad, AMovingFilterFollowsEveryNewQAndType)
         q.insert(q.end(), chunk, static_cast<float>(setting.q));
         type.insert(type.end(), chunk, setting.type);
     }
-    EXPECT_GT(ratioToWrittenFormulas(graph.noise->getChannelData(), out, type,
-                                     paramValues(sweep, frames), q),
-              130.0);
+    EXPECT_GT(ratioToWrittenFormulas(graph.noise->getChannelData(), out, type, paramValues(sweep, frames), q), 130.0);
 }
 
 // A held filter that rings for seconds (a cut-off of 1 Hz, Q 30 dB) stays with the recursion on
@@ -349,7 +349,7 @@ TEST(Biquad, ManyFiltersAtOnceEachFollowTheirOwnSettings)
     for (int round = 0; round < 2; ++round) {
         std::vector<FilterCase> settings;
         for (int i = 0; i < filters; ++i) {
-            const int n = i % 4 == 3 ? i - 1 : i + round * filters / 2;  // every fourth repeats
+            const int n = i % 4 == 3 ? i - 1 : i + round * filters / 2; // every fourth repeats
             settings.push_back({types[n % 3], 150.0 + 211.0 * n, 0.5 + n % 5});
         }
         {
@@ -384,7 +384,7 @@ TEST(Biquad, ManyFiltersAtOnceEachFollowTheirOwnSettings)
             error += (expected[i] - out[i]) * (expected[i] - out[i]);
         }
         EXPECT_GT(10.0 * std::log10(signal / error), 120.0) << "round " << round;
-        context.render(48000);  // the filters ring out, go quiet and retire
+        context.render(48000); // the filters ring out, go quiet and retire
         EXPECT_EQ(context.liveNodeCount(), 0u) << "round " << round;
     }
 }
@@ -428,8 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
                              p.setValueAtTime(12.0f, 0.0);
                              p.linearRampToValueAtTime(-6.0f, 0.5);
                          }},
-        FilterParamsCase{"a lowpass whose cut-off jumps between frames of a quantum",
-                         BiquadFilterType::lowpass,
+        FilterParamsCase{"a lowpass whose cut-off jumps between frames of a quantum", BiquadFilterType::lowpass,
                          [](AudioParam& p) {
                              for (int k = 0; k < 200; ++k)
                                  p.setValueAtTime(k % 2 == 0 ? 300.0f : 9000.0f, k * 37 / rate);
@@ -439,26 +438,19 @@ INSTANTIATE_TEST_SUITE_P(
                              p.linearRampToValueAtTime(10.0f, 0.1);
                          }},
         FilterParamsCase{"a lowpass held at 20 Hz, Q 40 dB", BiquadFilterType::lowpass,
-                         [](AudioParam& p) { p.setValue(20.0f); },
-                         [](AudioParam& p) { p.setValue(40.0f); }},
+                         [](AudioParam& p) { p.setValue(20.0f); }, [](AudioParam& p) { p.setValue(40.0f); }},
         FilterParamsCase{"a lowpass held at 2 Hz, Q 30 dB", BiquadFilterType::lowpass,
-                         [](AudioParam& p) { p.setValue(2.0f); },
-                         [](AudioParam& p) { p.setValue(30.0f); }},
+                         [](AudioParam& p) { p.setValue(2.0f); }, [](AudioParam& p) { p.setValue(30.0f); }},
         FilterParamsCase{"a highpass held at 3000 Hz, Q 12 dB", BiquadFilterType::highpass,
-                         [](AudioParam& p) { p.setValue(3000.0f); },
-                         [](AudioParam& p) { p.setValue(12.0f); }},
+                         [](AudioParam& p) { p.setValue(3000.0f); }, [](AudioParam& p) { p.setValue(12.0f); }},
         FilterParamsCase{"a bandpass held at 100 Hz, Q 1000", BiquadFilterType::bandpass,
-                         [](AudioParam& p) { p.setValue(100.0f); },
-                         [](AudioParam& p) { p.setValue(1000.0f); }},
+                         [](AudioParam& p) { p.setValue(100.0f); }, [](AudioParam& p) { p.setValue(1000.0f); }},
         FilterParamsCase{"a lowpass held at Nyquist", BiquadFilterType::lowpass,
-                         [](AudioParam& p) { p.setValue(24000.0f); },
-                         [](AudioParam& p) { p.setValue(3.0f); }},
-        FilterParamsCase{"a lowpass held a while at each of several settings",
-                         BiquadFilterType::lowpass,
+                         [](AudioParam& p) { p.setValue(24000.0f); }, [](AudioParam& p) { p.setValue(3.0f); }},
+        FilterParamsCase{"a lowpass held a while at each of several settings", BiquadFilterType::lowpass,
                          [](AudioParam& p) {
                              for (int k = 0; k < 12; ++k)
-                                 p.setValueAtTime(k % 3 == 0 ? 20.0f : k % 3 == 1 ? 8000.0f : 700.0f,
-                                                  k * 1000 / rate);
+                                 p.setValueAtTime(k % 3 == 0 ? 20.0f : k % 3 == 1 ? 8000.0f : 700.0f, k * 1000 / rate);
                          },
                          [](AudioParam& p) {
                              for (int k = 0; k < 5; ++k)
@@ -603,7 +595,7 @@ TEST(Compressor, RestingPassagesSoundAsEveryFrameComputed)
     auto compressor = context.createDynamicsCompressor();
     compressor->threshold().setValue(-6.0f);
     compressor->ratio().setValue(4.0f);
-    constexpr std::size_t change = 750;  // the quantum from which attack and release change
+    constexpr std::size_t change = 750; // the quantum from which attack and release change
     const double changeTime = change * BusSignal::quantum / rate;
     compressor->attack().setValueAtTime(0.01f, changeTime);
     compressor->release().setValueAtTime(0.1f, changeTime);
@@ -618,28 +610,27 @@ TEST(Compressor, RestingPassagesSoundAsEveryFrameComputed)
             reference.release = 0.1f;
         }
         const std::vector<float> out = context.render(BusSignal::quantum);
-        reference.process(&signal.samples[q * BusSignal::quantum], BusSignal::sounding(q),
-                          expected.data());
+        reference.process(&signal.samples[q * BusSignal::quantum], BusSignal::sounding(q), expected.data());
         for (std::size_t i = 0; i < BusSignal::quantum; ++i)
             ASSERT_EQ(out[i], expected[i]) << "frame " << q * BusSignal::quantum + i;
         ASSERT_EQ(compressor->reduction(), reference.reduction()) << "quantum " << q;
         deepest = std::min(deepest, compressor->reduction());
     }
-    EXPECT_LT(deepest, -2.0f);  // the loud stretch was compressed
-    EXPECT_EQ(compressor->reduction(), 0.0f);  // and the gain came back
+    EXPECT_LT(deepest, -2.0f);                // the loud stretch was compressed
+    EXPECT_EQ(compressor->reduction(), 0.0f); // and the gain came back
 }
 
 TEST(Analyser, DecibelSpectrumOfASinePeaksAtItsBinWithTheW3CLevel)
 {
     OfflineAudioContext context(rate);
     auto oscillator = context.createOscillator();
-    oscillator->frequency().setValue(static_cast<float>(64 * rate / 2048));  // bin 64
+    oscillator->frequency().setValue(static_cast<float>(64 * rate / 2048)); // bin 64
     auto level = context.createGain();
     level->gain().setValue(0.5f);
     auto analyser = context.createAnalyser();
     analyser->setFftSize(2048);
     analyser->setSmoothingTimeConstant(0.0);
-    oscillator->connect(*level).connect(*analyser);  // the analyser needs no onward connection
+    oscillator->connect(*level).connect(*analyser); // the analyser needs no onward connection
     oscillator->start(0.0);
     context.render(4800);
     std::vector<float> spectrum(analyser->frequencyBinCount());
@@ -672,9 +663,9 @@ TEST(Analyser, SmoothsOverTimeAndShowsSilenceAsMinusInfinity)
     analyser.setSmoothingTimeConstant(0.5);
     analyser.getFloatFrequencyData(spectrum);
     const float first = spectrum[10];
-    EXPECT_NEAR(first, decibels(0.5 * 0.42 / 2.0), 0.01);  // half of the new magnitude
+    EXPECT_NEAR(first, decibels(0.5 * 0.42 / 2.0), 0.01); // half of the new magnitude
     analyser.getFloatFrequencyData(spectrum);
-    EXPECT_EQ(spectrum[10], first);  // no new samples: no new smoothing step
+    EXPECT_EQ(spectrum[10], first); // no new samples: no new smoothing step
     ring.write(tone);
     analyser.getFloatFrequencyData(spectrum);
     EXPECT_NEAR(spectrum[10], decibels(0.75 * 0.42 / 2.0), 0.01);
@@ -694,4 +685,4 @@ TEST(Analyser, IgnoresSizesAndConstantsOutsideTheW3CRange)
     EXPECT_EQ(bytes[5], 0);
 }
 
-}  // namespace
+} // namespace

@@ -34,11 +34,11 @@ std::size_t lastSounding(const std::vector<float>& samples)
 struct StartStop {
     double start;
     double stop;
-    std::size_t firstFrame;  // round(start × rate)
-    std::size_t endFrame;    // round(stop × rate): the first silent frame
+    std::size_t firstFrame; // round(start × rate)
+    std::size_t endFrame;   // round(stop × rate): the first silent frame
 };
 
-class SampleAccuracy : public testing::TestWithParam<StartStop> {};
+class SampleAccuracy : public testing::TestWithParam<StartStop> { };
 
 TEST_P(SampleAccuracy, BufferSourceSoundsFromRoundedStartToRoundedStop)
 {
@@ -70,10 +70,8 @@ TEST_P(SampleAccuracy, OscillatorSoundsFromRoundedStartToRoundedStop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, SampleAccuracy,
-                         testing::Values(StartStop{0.05, 0.1, 2400, 4800},
-                                         StartStop{0.0123456, 0.0987654, 593, 4741},
-                                         StartStop{0.00001, 0.00268, 0, 129},
-                                         StartStop{0.02001, 0.14, 960, 6720}));
+                         testing::Values(StartStop{0.05, 0.1, 2400, 4800}, StartStop{0.0123456, 0.0987654, 593, 4741},
+                                         StartStop{0.00001, 0.00268, 0, 129}, StartStop{0.02001, 0.14, 960, 6720}));
 
 TEST(BufferSource, StartsAtTheOffsetAndEndsAtTheBuffersEnd)
 {
@@ -84,7 +82,7 @@ TEST(BufferSource, StartsAtTheOffsetAndEndsAtTheBuffersEnd)
         samples[i] = static_cast<float>(i + 1);
     auto source = context.createBufferSource();
     source->setBuffer(buffer);
-    source->start(0.01, 0.05);  // from sample 2400
+    source->start(0.01, 0.05); // from sample 2400
     source->connect(context.destination());
     const std::vector<float> out = context.render(9600);
     EXPECT_EQ(out[479], 0.0f);
@@ -94,7 +92,7 @@ TEST(BufferSource, StartsAtTheOffsetAndEndsAtTheBuffersEnd)
     context.render(256);
     source.reset();
     context.render(256);
-    EXPECT_EQ(context.liveNodeCount(), 0u);  // it ended by itself
+    EXPECT_EQ(context.liveNodeCount(), 0u); // it ended by itself
 }
 
 TEST(BufferSource, StartInThePastStartsNowFromTheOffset)
@@ -117,7 +115,7 @@ TEST(BufferSource, StartInThePastStartsNowFromTheOffset)
 TEST(BufferSource, ABufferAtAnotherRateIsReadAtItsOwnRate)
 {
     OfflineAudioContext context(rate);
-    auto buffer = context.createBuffer(2400, 24000.0);  // 0.1 s
+    auto buffer = context.createBuffer(2400, 24000.0); // 0.1 s
     auto samples = buffer->getChannelData();
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<float>(i);
@@ -138,7 +136,7 @@ struct Pitch {
     double expected;
 };
 
-class OscillatorPitch : public testing::TestWithParam<Pitch> {};
+class OscillatorPitch : public testing::TestWithParam<Pitch> { };
 
 TEST_P(OscillatorPitch, SoundsFrequencyTimesTwoToTheDetuneOver1200)
 {
@@ -227,8 +225,8 @@ TEST(Oscillator, GlidingSineFollowsThePhaseItsPitchesAddUpTo)
 // sine) or two blended (the square high up).
 TEST(Oscillator, NegativeFrequencyMirrorsTheWave)
 {
-    for (auto [type, frequency] : {std::pair{OscillatorType::sine, 441.3f},
-                                   std::pair{OscillatorType::square, 2600.0f}}) {
+    for (auto [type, frequency] :
+         {std::pair{OscillatorType::sine, 441.3f}, std::pair{OscillatorType::square, 2600.0f}}) {
         auto render = [type](float hz) {
             OfflineAudioContext context(rate);
             auto oscillator = context.createOscillator();
@@ -263,9 +261,9 @@ double worstAlias(const std::vector<float>& out, double fundamental)
 
 TEST(Oscillator, BandLimitedWavesDoNotAlias)
 {
-    for (auto [type, frequency] : {std::pair{OscillatorType::square, 2600.0f},
-                                   std::pair{OscillatorType::sawtooth, 196.0f},
-                                   std::pair{OscillatorType::triangle, 3000.0f}}) {
+    for (auto [type, frequency] :
+         {std::pair{OscillatorType::square, 2600.0f}, std::pair{OscillatorType::sawtooth, 196.0f},
+          std::pair{OscillatorType::triangle, 3000.0f}}) {
         OfflineAudioContext context(rate);
         auto oscillator = context.createOscillator();
         oscillator->setType(type);
@@ -293,7 +291,7 @@ TEST(Oscillator, SteadySineStaysPure)
     oscillator->stop(stop / rate);
     const std::vector<float> out = context.render(20 * 48000);
     EXPECT_EQ(out[first - 1], 0.0f);
-    EXPECT_EQ(out[first], 0.0f);  // sin 0
+    EXPECT_EQ(out[first], 0.0f); // sin 0
     EXPECT_EQ(out[stop], 0.0f);
 
     const double twiceCos = 2.0 * std::cos(2.0 * std::numbers::pi * hz / rate);
@@ -309,8 +307,8 @@ TEST(Oscillator, SteadySineStaysPure)
 // every pitch inside a reported steady span reads that very table, unblended.
 TEST(Oscillator, SteadySpansReadTheirOneTable)
 {
-    for (OscillatorType type : {OscillatorType::sine, OscillatorType::square,
-                                OscillatorType::sawtooth, OscillatorType::triangle}) {
+    for (OscillatorType type :
+         {OscillatorType::sine, OscillatorType::square, OscillatorType::sawtooth, OscillatorType::triangle}) {
         const PeriodicWave wave(type, rate);
         int spans = 0;
         for (float hz = 5.0f; hz < 24000.0f; hz *= 1.013f) {
@@ -342,13 +340,13 @@ TEST(ScheduledSource, SecondStartAndStopBeforeStartAreIgnored)
 {
     OfflineAudioContext context(rate);
     auto source = onesSource(context, 1.0, 0.01);
-    source->start(0.0);  // ignored: already started
+    source->start(0.0); // ignored: already started
     source->connect(context.destination());
     auto never = context.createOscillator();
-    never->stop(0.0);    // ignored: not started
+    never->stop(0.0); // ignored: not started
     never->connect(context.destination());
     const std::vector<float> out = context.render(960);
     EXPECT_EQ(firstSounding(out), 480u);
 }
 
-}  // namespace
+} // namespace

@@ -27,8 +27,7 @@ std::vector<float> readSamples(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::vector<float> samples(std::filesystem::file_size(path) / sizeof(float));
-    in.read(reinterpret_cast<char*>(samples.data()),
-            static_cast<std::streamsize>(samples.size() * sizeof(float)));
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
     return samples;
 }
 
@@ -163,14 +162,16 @@ void adjustForBrowser(const std::string& name, json& score)
     json adjusted = json::array();
     for (const json& step : automation) {
         if (step["node"] == "osc" && step["method"] == "exponentialRampToValueAtTime")
-            adjusted.push_back({{"node", "osc"}, {"param", "frequency"},
-                                {"method", "setValueAtTime"}, {"args", {rampValue, heldUntil}}});
+            adjusted.push_back({{"node", "osc"},
+                                {"param", "frequency"},
+                                {"method", "setValueAtTime"},
+                                {"args", {rampValue, heldUntil}}});
         adjusted.push_back(step);
     }
     automation = adjusted;
 }
 
-class WebAudioReference : public testing::TestWithParam<std::string> {};
+class WebAudioReference : public testing::TestWithParam<std::string> { };
 
 TEST_P(WebAudioReference, RendersAsTheBrowserDid)
 {
@@ -190,9 +191,8 @@ TEST_P(WebAudioReference, RendersAsTheBrowserDid)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, WebAudioReference,
-                         testing::Values("envelope-sine", "triangle-sweep", "square-2600",
-                                         "sawtooth-detune", "saw-lowpass-sweep",
-                                         "noise-bandpass", "noise-highpass-lowpass",
+                         testing::Values("envelope-sine", "triangle-sweep", "square-2600", "sawtooth-detune",
+                                         "saw-lowpass-sweep", "noise-bandpass", "noise-highpass-lowpass",
                                          "settarget-cancel", "lfo-into-gain"),
                          [](const testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
@@ -202,4 +202,4 @@ INSTANTIATE_TEST_SUITE_P(Scores, WebAudioReference,
                              return name;
                          });
 
-}  // namespace
+} // namespace

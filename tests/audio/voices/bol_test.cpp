@@ -10,8 +10,8 @@ TEST(FoldToSaOctave, MovesByWholeOctavesInto220To440)
         double given;
         double folded;
     };
-    for (const Case& c : {Case{261.63, 261.63}, Case{100, 400}, Case{1000, 250}, Case{440, 220},
-                          Case{220, 220}, Case{110, 220}, Case{439.9, 439.9}}) {
+    for (const Case& c : {Case{261.63, 261.63}, Case{100, 400}, Case{1000, 250}, Case{440, 220}, Case{220, 220},
+                          Case{110, 220}, Case{439.9, 439.9}}) {
         SCOPED_TRACE(c.given);
         EXPECT_DOUBLE_EQ(foldToSaOctave(c.given), c.folded);
     }
@@ -29,9 +29,8 @@ TEST(NormaliseBol, KeepsOnlyLowerCaseLettersAToZ)
         const char* given;
         const char* plain;
     };
-    for (const Case& c : {Case{"Dha", "dha"}, Case{"DHA", "dha"}, Case{"Ti.Ra", "tira"},
-                          Case{"ki-ta 2", "kita"}, Case{"Dhā", "dh"}, Case{"-", ""},
-                          Case{"", ""}}) {
+    for (const Case& c : {Case{"Dha", "dha"}, Case{"DHA", "dha"}, Case{"Ti.Ra", "tira"}, Case{"ki-ta 2", "kita"},
+                          Case{"Dhā", "dh"}, Case{"-", ""}, Case{"", ""}}) {
         SCOPED_TRACE(c.given);
         EXPECT_EQ(normaliseBol(c.given), c.plain);
     }

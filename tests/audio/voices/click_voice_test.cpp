@@ -20,9 +20,7 @@ void expectPeak(const std::vector<float>& samples, double peak)
 
 std::vector<float> renderClick(std::string_view sound, int accent, double level = 1.0)
 {
-    return renderVoice(0.5, [&](AudioContext& ctx, AudioNode& out) {
-        playClick(ctx, out, sound, 0.0, accent, level);
-    });
+    return renderVoice(0.5, [&](AudioContext& ctx, AudioNode& out) { playClick(ctx, out, sound, 0.0, accent, level); });
 }
 
 // Correlation of two renders: 1 when one is the other scaled.
@@ -73,8 +71,8 @@ TEST(ClickVoice, SilentAccentLevelOrUnknownSoundCreatesNoNode)
         int accent;
         double level;
     };
-    for (const Case& c : {Case{"wood", 0, 1.0}, Case{"wood", 3, 0.0}, Case{"beep", 2, -0.5},
-                          Case{"rim", 3, NAN}, Case{"gong", 3, 1.0}, Case{"", 2, 1.0}}) {
+    for (const Case& c : {Case{"wood", 0, 1.0}, Case{"wood", 3, 0.0}, Case{"beep", 2, -0.5}, Case{"rim", 3, NAN},
+                          Case{"gong", 3, 1.0}, Case{"", 2, 1.0}}) {
         SCOPED_TRACE(std::string(c.sound) + " " + std::to_string(c.accent));
         OfflineAudioContext ctx(voiceRate);
         playClick(ctx, ctx.destination(), c.sound, 0.0, c.accent, c.level);
@@ -90,8 +88,7 @@ TEST(ClickVoice, BeepIsAnOctaveUpOnTheAccentAndShorterWhenSoft)
         double peak;
         double duration;
     };
-    for (const Case& c : {Case{3, 1760, 0.6, 0.06}, Case{2, 880, 0.6 * 0.72, 0.06},
-                          Case{1, 660, 0.6 * 0.45, 0.03}}) {
+    for (const Case& c : {Case{3, 1760, 0.6, 0.06}, Case{2, 880, 0.6 * 0.72, 0.06}, Case{1, 660, 0.6 * 0.45, 0.03}}) {
         SCOPED_TRACE(c.accent);
         const auto samples = renderClick("beep", c.accent);
         EXPECT_NEAR(measuredFrequency(samples, 0, frameAt(c.duration), voiceRate), c.hz, 2);
@@ -126,8 +123,7 @@ TEST(ClickVoice, CowbellAndTickDifferOnlyInGainBetweenNormalAndSoft)
         const auto normal = renderClick(sound, 2);
         const auto soft = renderClick(sound, 1);
         EXPECT_GT(correlation(normal, soft), 0.99);
-        EXPECT_NEAR(peakAmplitude(soft, 0, soft.size()) / peakAmplitude(normal, 0, normal.size()),
-                    0.45 / 0.72, 0.03);
+        EXPECT_NEAR(peakAmplitude(soft, 0, soft.size()) / peakAmplitude(normal, 0, normal.size()), 0.45 / 0.72, 0.03);
     }
 }
 
@@ -143,8 +139,7 @@ TEST(ClickVoice, ClaveAndBellKeepTheirPitchButAreShorterWhenSoft)
         const auto soft = renderClick(c.sound, 1);
         const double normalHz = measuredFrequency(normal, 0, frameAt(0.025), voiceRate);
         EXPECT_NEAR(normalHz, c.hz, c.hz * 0.02);
-        EXPECT_NEAR(measuredFrequency(soft, 0, frameAt(0.025), voiceRate), normalHz,
-                    normalHz * 0.015);
+        EXPECT_NEAR(measuredFrequency(soft, 0, frameAt(0.025), voiceRate), normalHz, normalHz * 0.015);
         EXPECT_LT(lastAbove(soft, 1e-3), lastAbove(normal, 1e-3) - 0.01);
     }
 }
@@ -157,12 +152,11 @@ TEST(CountInVoice, HighOnTheOneAndNeverSilent)
         double hz;
         double peak;
     };
-    for (const Case& c : {Case{3, 1.0, 1568, 0.55}, Case{2, 1.0, 1175, 0.55},
-                          Case{0, 0.5, 1175, 0.275}, Case{3, 0.0, 1568, 0.001}}) {
+    for (const Case& c :
+         {Case{3, 1.0, 1568, 0.55}, Case{2, 1.0, 1175, 0.55}, Case{0, 0.5, 1175, 0.275}, Case{3, 0.0, 1568, 0.001}}) {
         SCOPED_TRACE(c.accent);
-        const auto samples = renderVoice(0.2, [&](AudioContext& ctx, AudioNode& out) {
-            playCountIn(ctx, out, 0.0, c.accent, c.level);
-        });
+        const auto samples =
+            renderVoice(0.2, [&](AudioContext& ctx, AudioNode& out) { playCountIn(ctx, out, 0.0, c.accent, c.level); });
         EXPECT_NEAR(measuredFrequency(samples, 0, frameAt(0.07), voiceRate), c.hz, 2);
         expectPeak(samples, c.peak);
     }

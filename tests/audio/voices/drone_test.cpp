@@ -51,14 +51,12 @@ TEST_F(DroneTest, TanpuraPlucksItsFourStringsInAnEndlessCycle)
         double time;
         double hz;
     };
-    const std::vector<Pluck> plucks{{0.1, 196.22}, {0.95, 261.63}, {1.8, 261.63},
-                                    {2.65, 130.815}, {3.7, 196.22}};
+    const std::vector<Pluck> plucks{{0.1, 196.22}, {0.95, 261.63}, {1.8, 261.63}, {2.65, 130.815}, {3.7, 196.22}};
     for (const Pluck& pluck : plucks) {
         SCOPED_TRACE(pluck.time);
         // How much louder each string's pitch is just after the pluck than just before.
         const auto rise = [&](double hz) {
-            return toneLevel(samples, hz, pluck.time + 0.005, 0.06)
-                - toneLevel(samples, hz, pluck.time - 0.065, 0.06);
+            return toneLevel(samples, hz, pluck.time + 0.005, 0.06) - toneLevel(samples, hz, pluck.time - 0.065, 0.06);
         };
         EXPECT_GT(rise(pluck.hz), 0.01);
         // The other strings, unless they are overtones of this one, are not plucked now.
@@ -76,7 +74,7 @@ TEST_F(DroneTest, TanpuraSkipsPlucksThatFellDueWhileTheTimerWasHeldUp)
     OfflineAudioContext ctx(voiceRate);
     Drone drone(ctx, ctx.destination());
     drone.start("tanpura", 261.63, "pa", 0.35);
-    ctx.render(frameAt(8.0));  // no pluck timer for eight seconds
+    ctx.render(frameAt(8.0)); // no pluck timer for eight seconds
     const std::size_t before = ctx.liveNodeCount();
     drone.pluckDue();
     // At most one pluck (two oscillators, a filter and a gain) falls due within 0.5 s.
@@ -101,8 +99,7 @@ TEST_F(DroneTest, ShrutiBoxFiltersAtNineTimesSaUpTo3200Hz)
         // sounds near them. Their levels against the 5th trace the filter's response.
         const double f = c.sa * std::exp2(3.0 / 1200);
         const auto response = [&](double hz) {
-            const BiquadCoefficients k =
-                biquadCoefficients(BiquadFilterType::lowpass, c.cutoff, 1.0, voiceRate);
+            const BiquadCoefficients k = biquadCoefficients(BiquadFilterType::lowpass, c.cutoff, 1.0, voiceRate);
             const auto z = std::polar(1.0, -2 * std::numbers::pi * hz / voiceRate);
             return std::abs((k.b0 + k.b1 * z + k.b2 * z * z) / (1.0 + k.a1 * z + k.a2 * z * z));
         };
@@ -132,7 +129,7 @@ TEST_F(DroneTest, SlowStopFallsToOnePercentWithinPointSevenSeconds)
     const auto before = playing.render(frameAt(0.7));
     const double left = rms(after, 0.68, 0.7) / rms(before, 0.68, 0.7);
     EXPECT_LT(left, 0.011);
-    EXPECT_GT(left, 0.005);  // a slow fade, not a cut
+    EXPECT_GT(left, 0.005); // a slow fade, not a cut
 }
 
 TEST_F(DroneTest, ShrutiBoxOscillatorsStopOnTheAudioClock900msAfterASlowStop)
@@ -149,9 +146,9 @@ TEST_F(DroneTest, ShrutiBoxOscillatorsStopOnTheAudioClock900msAfterASlowStop)
     ctx.collect();
     EXPECT_EQ(ctx.liveNodeCount(), sounding);
 
-    ctx.render(frameAt(0.1));  // 900 ms after the stop, on the audio clock
+    ctx.render(frameAt(0.1)); // 900 ms after the stop, on the audio clock
     ctx.collect();
-    EXPECT_EQ(ctx.liveNodeCount(), 1u);  // the drone's output alone
+    EXPECT_EQ(ctx.liveNodeCount(), 1u); // the drone's output alone
 }
 
 TEST_F(DroneTest, StartingOffStopsFastAndVolumeWaitsForTheNextStart)

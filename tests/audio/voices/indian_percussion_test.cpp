@@ -19,12 +19,11 @@ namespace {
 
 using Play = std::function<void(AudioContext&, AudioNode&)>;
 
-constexpr double sa = 261.63;  // already in the drums' octave
+constexpr double sa = 261.63; // already in the drums' octave
 constexpr auto bandpass = BiquadFilterType::bandpass;
 constexpr auto lowpass = BiquadFilterType::lowpass;
 
-const std::vector<SinePartial> tablaOpen{{1, 1, 0.55}, {2, 0.6, 0.4}, {3, 0.4, 0.3},
-                                         {4, 0.25, 0.2}, {5, 0.15, 0.15}};
+const std::vector<SinePartial> tablaOpen{{1, 1, 0.55}, {2, 0.6, 0.4}, {3, 0.4, 0.3}, {4, 0.25, 0.2}, {5, 0.15, 0.15}};
 const std::vector<SinePartial> tablaResonant{{1, 1, 0.5}, {2, 0.18, 0.15}, {3, 0.08, 0.1}};
 const std::vector<SinePartial> tablaClosed{{1, 0.6, 0.06}, {2, 0.4, 0.05}, {3, 0.3, 0.04}};
 const std::vector<SinePartial> tablaBass{{1, 1, 0.6}, {1.5, 0.3, 0.25}, {2.2, 0.15, 0.15}};
@@ -52,23 +51,17 @@ void expectSameSound(const Reference& r)
 
 Play tabla(std::string bol, int accent, double gain)
 {
-    return [=](AudioContext& ctx, AudioNode& out) {
-        playTablaBol(ctx, out, bol, 0.0, sa, gain, accent);
-    };
+    return [=](AudioContext& ctx, AudioNode& out) { playTablaBol(ctx, out, bol, 0.0, sa, gain, accent); };
 }
 
 Play mridangam(std::string bol, int accent, double gain)
 {
-    return [=](AudioContext& ctx, AudioNode& out) {
-        playMridangamBol(ctx, out, bol, 0.0, sa, gain, accent);
-    };
+    return [=](AudioContext& ctx, AudioNode& out) { playMridangamBol(ctx, out, bol, 0.0, sa, gain, accent); };
 }
 
 Play talaBeat(std::string instrument, int level, double saGiven, double gain)
 {
-    return [=](AudioContext& ctx, AudioNode& out) {
-        playTalaBeat(ctx, out, instrument, 0.0, level, saGiven, gain);
-    };
+    return [=](AudioContext& ctx, AudioNode& out) { playTalaBeat(ctx, out, instrument, 0.0, level, saGiven, gain); };
 }
 
 } // namespace
@@ -105,9 +98,7 @@ TEST(TablaVoice, StrokesAndGainsOfTheBols)
              playNoise(ctx, out, 0.0, 0.35, 0.05, lowpass, 900);
          }},
         {"Ge is the bass alone", tabla("Ge", 2, 1.0),
-         [](AudioContext& ctx, AudioNode& out) {
-             playPartials(ctx, out, 0.0, sa / 2.6, tablaBass, 0.9 * 0.85, 0.18);
-         }},
+         [](AudioContext& ctx, AudioNode& out) { playPartials(ctx, out, 0.0, sa / 2.6, tablaBass, 0.9 * 0.85, 0.18); }},
     };
     for (const Reference& r : references)
         expectSameSound(r);
@@ -139,8 +130,8 @@ TEST(MridangamVoice, StrokesAndGainsOfTheBols)
          }},
         {"Nam", mridangam("Nam", 2, 1.0),
          [](AudioContext& ctx, AudioNode& out) {
-             const std::vector<SinePartial> nam{{1, 0.7, 0.9}, {2, 0.8, 0.7}, {3, 0.5, 0.5},
-                                                {4, 0.3, 0.35}, {5, 0.15, 0.25}};
+             const std::vector<SinePartial> nam{
+                 {1, 0.7, 0.9}, {2, 0.8, 0.7}, {3, 0.5, 0.5}, {4, 0.3, 0.35}, {5, 0.15, 0.25}};
              playPartials(ctx, out, 0.0, sa, nam, 0.45 * 0.85);
          }},
     };
@@ -181,8 +172,7 @@ TEST(TalaBeatVoice, DrumRowsPlayTheirBolsOnTheFoldedSa)
         {"kanjira 1: jingles at 0.6", talaBeat("kanjira", 1, sa, 0.5),
          [](AudioContext& ctx, AudioNode& out) {
              for (const double after : {0.0, 0.012, 0.024})
-                 playNoise(ctx, out, after, 0.22 * 0.6 * 0.5, 0.07, BiquadFilterType::highpass,
-                           7500);
+                 playNoise(ctx, out, after, 0.22 * 0.6 * 0.5, 0.07, BiquadFilterType::highpass, 7500);
          }},
     };
     for (const Reference& r : references)
@@ -233,8 +223,8 @@ TEST(TalaBeatVoice, LevelZeroNoGainOrUnknownInstrumentCreatesNoNode)
         int level;
         double gain;
     };
-    for (const Case& c : {Case{"talam", 0, 1.0}, Case{"tabla", 3, 0.0}, Case{"ghatam", 2, -1.0},
-                          Case{"dholak", 1, NAN}, Case{"gong", 3, 1.0}}) {
+    for (const Case& c : {Case{"talam", 0, 1.0}, Case{"tabla", 3, 0.0}, Case{"ghatam", 2, -1.0}, Case{"dholak", 1, NAN},
+                          Case{"gong", 3, 1.0}}) {
         SCOPED_TRACE(c.instrument);
         OfflineAudioContext ctx(voiceRate);
         playTalaBeat(ctx, ctx.destination(), c.instrument, 0.0, c.level, sa, c.gain);

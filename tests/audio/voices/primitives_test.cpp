@@ -33,9 +33,8 @@ TEST(NoiseBuffer, IsOneSecondFromTheFixedGeneratorAndMadeOncePerSampleRate)
 
 TEST(Envelope, RisesToThePeakAndDiesAwayByTheDuration)
 {
-    const auto samples = renderVoice(0.5, [](AudioContext& ctx, AudioNode& out) {
-        playTone(ctx, out, 0.1, 1000, 1000, 0.5, 0.2);
-    });
+    const auto samples =
+        renderVoice(0.5, [](AudioContext& ctx, AudioNode& out) { playTone(ctx, out, 0.1, 1000, 1000, 0.5, 0.2); });
     EXPECT_EQ(peakAmplitude(samples, 0, frameAt(0.1)), 0.0);
     EXPECT_NEAR(peakAmplitude(samples, frameAt(0.1), frameAt(0.11)), 0.5, 0.01);
     // Halfway down the exponential fall: the geometric mean of the peak and the floor.
@@ -47,9 +46,8 @@ TEST(Envelope, RisesToThePeakAndDiesAwayByTheDuration)
 
 TEST(Envelope, ATinyPeakIsRaisedToTheFloor)
 {
-    const auto samples = renderVoice(0.2, [](AudioContext& ctx, AudioNode& out) {
-        playTone(ctx, out, 0.0, 1000, 1000, 0.0, 0.1);
-    });
+    const auto samples =
+        renderVoice(0.2, [](AudioContext& ctx, AudioNode& out) { playTone(ctx, out, 0.0, 1000, 1000, 0.0, 0.1); });
     EXPECT_NEAR(peakAmplitude(samples, 0, samples.size()), 0.001, 0.0001);
 }
 
@@ -64,9 +62,8 @@ TEST(ToneBlip, SweepsNoLowerThan20Hz)
 TEST(PartialStack, ABendStartsLowOvershootsAndSettles)
 {
     const std::array<SinePartial, 1> partial{{{2, 1, 1.0}}};
-    const auto samples = renderVoice(0.6, [&](AudioContext& ctx, AudioNode& out) {
-        playPartials(ctx, out, 0.0, 500, partial, 0.5, 0.3);
-    });
+    const auto samples = renderVoice(
+        0.6, [&](AudioContext& ctx, AudioNode& out) { playPartials(ctx, out, 0.0, 500, partial, 0.5, 0.3); });
     // 1000 Hz: 925 at the stroke, 1300 at 0.12 s, back to 1000 from 0.35 s.
     EXPECT_NEAR(measuredFrequency(samples, 0, frameAt(0.004), voiceRate), 925 * 1.006, 10);
     EXPECT_NEAR(measuredFrequency(samples, frameAt(0.117), frameAt(0.123), voiceRate), 1300, 10);
@@ -76,9 +73,8 @@ TEST(PartialStack, ABendStartsLowOvershootsAndSettles)
 TEST(PartialStack, EachPartialRingsForItsOwnDuration)
 {
     const std::array<SinePartial, 2> partials{{{1, 1, 0.5}, {3, 0.5, 0.05}}};
-    const auto samples = renderVoice(0.6, [&](AudioContext& ctx, AudioNode& out) {
-        playPartials(ctx, out, 0.0, 400, partials, 0.8);
-    });
+    const auto samples =
+        renderVoice(0.6, [&](AudioContext& ctx, AudioNode& out) { playPartials(ctx, out, 0.0, 400, partials, 0.8); });
     EXPECT_GT(toneLevel(samples, 1200, 0.001, 0.004), 0.1);
     EXPECT_LT(toneLevel(samples, 1200, 0.1, 0.05), 1e-4);
     EXPECT_GT(toneLevel(samples, 400, 0.1, 0.05), 0.05);

@@ -30,8 +30,7 @@ std::vector<float> renderVoice(double seconds, Play&& play)
 
 // The amplitude of a sine at `hz` in the samples of [start, start + length) seconds, through
 // a Hann window.
-inline double toneLevel(const std::vector<float>& samples, double hz, double start,
-                        double length)
+inline double toneLevel(const std::vector<float>& samples, double hz, double start, double length)
 {
     const std::size_t from = frameAt(start);
     const std::size_t count = frameAt(length);

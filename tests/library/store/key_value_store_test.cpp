@@ -113,7 +113,7 @@ TEST_F(KeyValueStoreTest, UnusableFolderSaysWhyNothingCanBeSaved)
 TEST_F(KeyValueStoreTest, StoreOfAnotherShapeIsSetAside)
 {
     const char* shapes[] = {
-        "CREATE TABLE kv(key TEXT, value TEXT)",                          // no unique key
+        "CREATE TABLE kv(key TEXT, value TEXT)", // no unique key
         "CREATE TABLE other(a); CREATE VIEW kv AS SELECT a AS key, a AS value FROM other",
         "CREATE TABLE kv(key TEXT, value TEXT, PRIMARY KEY(key, value))",
         "CREATE TABLE kv(key TEXT PRIMARY KEY, data TEXT)",
@@ -130,7 +130,7 @@ TEST_F(KeyValueStoreTest, StoreOfAnotherShapeIsSetAside)
 
         KeyValueStore store(path);
         ASSERT_FALSE(store.setAsidePath().empty());
-        EXPECT_TRUE(readAll(store.setAsidePath()) == before);   // a failure would print a whole database
+        EXPECT_TRUE(readAll(store.setAsidePath()) == before); // a failure would print a whole database
         EXPECT_EQ(store.put("taktra.v1", "one"), std::nullopt);
         EXPECT_EQ(store.put("taktra.v1", "two"), std::nullopt);
         EXPECT_EQ(store.get("taktra.v1"), "two");
@@ -143,7 +143,8 @@ TEST_F(KeyValueStoreTest, StoreOfAnotherShapeIsSetAside)
 std::string asUserWithoutRights(const std::function<std::string()>& check)
 {
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return "no pipe";
+    if (pipe(pipeEnds) != 0)
+        return "no pipe";
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
@@ -154,7 +155,8 @@ std::string asUserWithoutRights(const std::function<std::string()>& check)
     close(pipeEnds[1]);
     std::string failure;
     char buffer[512];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        failure.append(buffer, static_cast<size_t>(n));
     close(pipeEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);
@@ -168,7 +170,7 @@ TEST_F(KeyValueStoreTest, StoreThatCannotBeWrittenIsReadAndSaysWhy)
         fs::path storeFolder;
         fs::perms folderRights;
         fs::perms fileRights;
-        const char* reason;   // "{}" stands for the folder, "[]" for the file
+        const char* reason; // "{}" stands for the folder, "[]" for the file
     } cases[] = {
         {"read-only folder", folder / "a", fs::perms(0755), fs::perms(0666), "the folder {} cannot be written to"},
         {"read-only file", folder / "b", fs::perms(0777), fs::perms(0644), "the file [] is read-only"},
@@ -180,8 +182,10 @@ TEST_F(KeyValueStoreTest, StoreThatCannotBeWrittenIsReadAndSaysWhy)
         fs::create_directories(c.storeFolder);
         const std::string storePath = (c.storeFolder / "taktra.sqlite").string();
         std::string reason = c.reason;
-        if (const auto at = reason.find("{}"); at != std::string::npos) reason.replace(at, 2, c.storeFolder.string());
-        if (const auto at = reason.find("[]"); at != std::string::npos) reason.replace(at, 2, storePath);
+        if (const auto at = reason.find("{}"); at != std::string::npos)
+            reason.replace(at, 2, c.storeFolder.string());
+        if (const auto at = reason.find("[]"); at != std::string::npos)
+            reason.replace(at, 2, storePath);
         {
             StoredState state;
             for (const char* name : {"One", "Two", "Three"}) {
@@ -196,18 +200,21 @@ TEST_F(KeyValueStoreTest, StoreThatCannotBeWrittenIsReadAndSaysWhy)
         fs::permissions(storePath, c.fileRights);
         const std::string failure = asUserWithoutRights([&]() -> std::string {
             KeyValueStore store(storePath);
-            if (store.readOnlyReason() != reason) return "reason: " + store.readOnlyReason();
+            if (store.readOnlyReason() != reason)
+                return "reason: " + store.readOnlyReason();
             std::vector<std::string> notices;
             const StoredState state = loadState(store, &notices);
-            if (state.songs.size() != 3 || state.songs[2].name != "Three") return "the stored songs do not show";
+            if (state.songs.size() != 3 || state.songs[2].name != "Three")
+                return "the stored songs do not show";
             if (notices != std::vector<std::string>{"Changes cannot be saved: " + reason + "."})
                 return "notices: " + (notices.empty() ? std::string("none") : notices[0]);
-            if (store.put(kStateKey, "{}") != reason) return "a write was not refused";
+            if (store.put(kStateKey, "{}") != reason)
+                return "a write was not refused";
             return {};
         });
         EXPECT_EQ(failure, "");
         fs::permissions(c.storeFolder, fs::perms(0755));
-        EXPECT_EQ(loadState(*std::make_unique<KeyValueStore>(storePath)).songs.size(), 3u);   // nothing was changed
+        EXPECT_EQ(loadState(*std::make_unique<KeyValueStore>(storePath)).songs.size(), 3u); // nothing was changed
     }
 }
 
