@@ -19,6 +19,16 @@ Json toJson(const Setlist& setlist);
 Json toJson(const Mix& mix);
 Json toJson(const Settings& settings);
 
+// A list of records as a JSON array, in list order.
+template <class Record>
+Json toJsonList(const std::vector<Record>& records)
+{
+    Json list = Json::array();
+    for (const Record& record : records)
+        list.push_back(toJson(record));
+    return list;
+}
+
 // A value that is not an object reads as the 4/4 meter.
 Rhythm rhythmFromJson(const Json& json);
 // Each of the three parts is replaced whole by a stored part.

@@ -7,16 +7,8 @@
 
 std::string exportSongs(const std::vector<Song>& songs, const std::vector<Setlist>& setlists)
 {
-    Json songList = Json::array();
-    for (const Song& song : songs)
-        songList.push_back(toJson(song));
-    Json setlistList = Json::array();
-    for (const Setlist& setlist : setlists)
-        setlistList.push_back(toJson(setlist));
-    const Json file{{"format", "taktra-songs"},
-                    {"version", 1},
-                    {"songs", std::move(songList)},
-                    {"setlists", std::move(setlistList)}};
+    const Json file{
+        {"format", "taktra-songs"}, {"version", 1}, {"songs", toJsonList(songs)}, {"setlists", toJsonList(setlists)}};
     return writeJson(file, 1);
 }
 

@@ -124,13 +124,7 @@ StoredState loadState(KeyValueStore& store, std::vector<std::string>* notices)
 std::string stateText(const Settings& settings, const std::vector<Song>& songs, const std::vector<Setlist>& setlists,
                       const std::string& unknownMembers)
 {
-    Json songList = Json::array();
-    for (const Song& song : songs)
-        songList.push_back(toJson(song));
-    Json setlistList = Json::array();
-    for (const Setlist& setlist : setlists)
-        setlistList.push_back(toJson(setlist));
-    Json json{{"settings", toJson(settings)}, {"songs", std::move(songList)}, {"setlists", std::move(setlistList)}};
+    Json json{{"settings", toJson(settings)}, {"songs", toJsonList(songs)}, {"setlists", toJsonList(setlists)}};
     putUnknownMembers(json, unknownMembers);
     return writeJson(json);
 }
