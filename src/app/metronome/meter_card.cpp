@@ -35,6 +35,7 @@ struct CommonMeter {
 constexpr CommonMeter commonMeters[] = {{2, 4}, {3, 4}, {4, 4},  {5, 4}, {6, 8},
                                         {7, 8}, {9, 8}, {12, 8}, {5, 8}, {11, 8}};
 constexpr int metersPerRow = 5;
+constexpr int meterPadding = 12;
 
 bool groupingShown(const Rhythm& rhythm)
 {
@@ -181,6 +182,14 @@ QWidget* MeterCard::makeCommonMeters()
         meters_.push_back(button);
         ++i;
     }
+    // Every meter button is as wide as the widest.
+    int widest = 0;
+    for (ChoiceButton* button : meters_) {
+        button->ensurePolished();
+        widest = std::max(widest, button->fontMetrics().horizontalAdvance(button->text()) + 2 * meterPadding);
+    }
+    for (ChoiceButton* button : meters_)
+        button->setFixedWidth(widest);
     return box;
 }
 
