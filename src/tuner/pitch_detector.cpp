@@ -11,7 +11,8 @@ constexpr double keyMaximumThreshold = 0.9;
 // a strong second harmonic makes half the period nearly as clear as the period itself.
 // Noise moves the heights of a periodic signal's key maxima by well under this.
 constexpr double octaveMargin = 0.02;
-// How far, in lags, the key maximum at the double period may lie from twice the chosen lag.
+// How far the key maximum at the double period may lie from twice the chosen lag: this share
+// of it, and at least 2 lags.
 constexpr double octaveSlack = 0.01;
 
 } // namespace
