@@ -24,3 +24,22 @@ double peakOffset(std::span<const float> spectrum, int k)
     // A silent neighbour (-infinity dB) leaves no parabola to fit: take the bin itself.
     return std::isfinite(offset) ? offset : 0;
 }
+
+std::optional<double> spectralPeak(std::span<const float> decibels, double sampleRate, int transformSize, double low,
+                                   double high)
+{
+    if (!(sampleRate > 0) || transformSize <= 0)
+        return std::nullopt;
+    const double binWidth = sampleRate / transformSize;
+    const BinRange bins = binRange(decibels.size(), binWidth, low, high);
+    if (bins.first > bins.last)
+        return std::nullopt;
+    int loudest = bins.first;
+    for (int k = bins.first + 1; k <= bins.last; ++k) {
+        if (decibels[k] > decibels[loudest])
+            loudest = k;
+    }
+    if (!(decibels[loudest] >= -80))
+        return std::nullopt;
+    return (loudest + peakOffset(decibels, loudest)) * binWidth;
+}

@@ -4,6 +4,7 @@
 // Pure functions; any thread.
 
 #include <cstddef>
+#include <optional>
 #include <span>
 
 // Bins first..last (inclusive) between two frequencies, kept two bins clear of the bottom
@@ -20,3 +21,8 @@ BinRange binRange(std::size_t binCount, double binWidth, double low, double high
 // parabola through the decibel values of bins k - 1, k and k + 1. Bin k must have both
 // neighbours.
 double peakOffset(std::span<const float> spectrum, int k);
+
+// The frequency of the loudest bin between low and high Hz, refined by peakOffset; none
+// when that range is empty or its loudest bin is below -80 dB.
+std::optional<double> spectralPeak(std::span<const float> decibels, double sampleRate, int transformSize,
+                                   double low = 80, double high = 1200);

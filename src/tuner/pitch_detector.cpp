@@ -1,0 +1,127 @@
+#include "tuner/pitch_detector.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The first key maximum at least this share of the highest one is the period.
+constexpr double keyMaximumThreshold = 0.9;
+// A key maximum near twice the chosen lag that is clearer by this much is the true period:
+// a strong second harmonic makes half the period nearly as clear as the period itself.
+// Noise moves the heights of a periodic signal's key maxima by well under this.
+constexpr double octaveMargin = 0.02;
+// How far the key maximum at the double period may lie from twice the chosen lag: this share
+// of it, and at least 2 lags.
+constexpr double octaveSlack = 0.01;
+
+} // namespace
+
+PitchDetector::PitchDetector(int windowSize)
+    : size_(std::max(4, windowSize + windowSize % 2)),
+      fft_(2 * size_),
+      padded_(2 * size_, 0.0f),
+      spectrum_(fft_.bins()),
+      autocorrelation_(2 * size_),
+      differences_(size_)
+{
+    keyMaxima_.reserve(size_ / 2 + 1);
+}
+
+PitchEstimate PitchDetector::detect(std::span<const float> window, double sampleRate)
+{
+    computeDifferences(window);
+    findKeyMaxima();
+    if (keyMaxima_.empty() || !(sampleRate > 0))
+        return {};
+
+    const int tau = chooseKeyMaximum();
+    const double before = differences_[tau - 1];
+    const double at = differences_[tau];
+    const double after = differences_[tau + 1];
+    const double curvature = before - 2 * at + after;
+    double lag = tau;
+    double height = at;
+    if (curvature != 0) {
+        const double offset = 0.5 * (before - after) / curvature;
+        lag += offset;
+        height = at - 0.25 * (before - after) * offset;
+    }
+    return {sampleRate / lag, std::min(height, 1.0)};
+}
+
+void PitchDetector::computeDifferences(std::span<const float> window)
+{
+    const std::size_t n = std::min(window.size(), static_cast<std::size_t>(size_));
+    std::copy_n(window.begin(), n, padded_.begin());
+    std::fill(padded_.begin() + n, padded_.end(), 0.0f);
+
+    // Autocorrelation as the inverse transform of the power spectrum of the padded window.
+    fft_.forward(padded_, spectrum_);
+    for (std::complex<float>& bin : spectrum_)
+        bin = std::norm(bin);
+    fft_.inverse(spectrum_, autocorrelation_);
+    const double scale = 1.0 / (2 * size_);
+
+    double energy = 0; // m(τ): the sum of x(j)² + x(j + τ)² over the overlap
+    for (int j = 0; j < size_; ++j)
+        energy += 2.0 * padded_[j] * padded_[j];
+    for (int tau = 0; tau < size_; ++tau) {
+        if (tau > 0) {
+            const double leaving = padded_[tau - 1];
+            const double lastOfOverlap = padded_[size_ - tau];
+            energy -= leaving * leaving + lastOfOverlap * lastOfOverlap;
+        }
+        if (!(energy > 0)) {
+            std::fill(differences_.begin() + tau, differences_.end(), 0.0);
+            break;
+        }
+        differences_[tau] = 2 * autocorrelation_[tau] * scale / energy;
+    }
+}
+
+void PitchDetector::findKeyMaxima()
+{
+    keyMaxima_.clear();
+    int best = -1; // the highest lag of the open lobe; -1 outside a lobe
+    for (int tau = 1; tau <= size_ - 2; ++tau) {
+        const double previous = differences_[tau - 1];
+        const double current = differences_[tau];
+        if (previous <= 0 && current > 0) {
+            best = tau;
+        } else if (previous > 0 && current <= 0) {
+            if (best >= 0)
+                keyMaxima_.push_back(best);
+            best = -1;
+        } else if (best >= 0 && current > differences_[best]) {
+            best = tau;
+        }
+    }
+}
+
+int PitchDetector::chooseKeyMaximum() const
+{
+    double highest = 0;
+    for (int tau : keyMaxima_)
+        highest = std::max(highest, differences_[tau]);
+    int chosen = keyMaxima_.front();
+    for (int tau : keyMaxima_) {
+        if (differences_[tau] >= keyMaximumThreshold * highest) {
+            chosen = tau;
+            break;
+        }
+    }
+    // Prefer the period twice as long while it is clearly clearer.
+    for (bool doubled = true; doubled;) {
+        doubled = false;
+        const double slack = std::max(2.0, octaveSlack * 2 * chosen);
+        for (int tau : keyMaxima_) {
+            if (std::abs(tau - 2 * chosen) <= slack && differences_[tau] > differences_[chosen] + octaveMargin) {
+                chosen = tau;
+                doubled = true;
+                break;
+            }
+        }
+    }
+    return chosen;
+}

@@ -1,0 +1,118 @@
+#include "tuner/pitch_tracker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+namespace {
+
+constexpr double levelScale = 6;   // an RMS of 1/6 fills the level bar
+constexpr double lowestPitch = 25; // Hz, exclusive
+constexpr double highestPitch = 4200;
+constexpr double pitchGate = -55;  // dB: quieter input has no pitch
+constexpr double chromaGate = -50; // dB: quieter input has no chroma
+
+} // namespace
+
+bool isAcceptedPitch(const PitchEstimate& estimate, double loudness, double minClarity)
+{
+    return estimate.clarity >= minClarity && estimate.hz > lowestPitch && estimate.hz < highestPitch &&
+           loudness > pitchGate;
+}
+
+bool isLoudEnoughForChroma(double loudness)
+{
+    return loudness > chromaGate;
+}
+
+PitchTracker::PitchTracker() : time_(analyserSize), freq_(analyserSize / 2)
+{ }
+
+PitchTracker::~PitchTracker() = default;
+
+std::optional<std::string> PitchTracker::start(const std::string& deviceId, double sampleRate)
+{
+    if (running())
+        return std::nullopt;
+    if (!microphone_)
+        microphone_ = std::make_unique<MicrophoneCapture>();
+    if (std::optional<std::string> error = microphone_->open(deviceId, sampleRate))
+        return error;
+    begin(microphone_->samples(), microphone_->sampleRate());
+    return std::nullopt;
+}
+
+void PitchTracker::listen(const SampleRing& ring, double sampleRate)
+{
+    if (!running())
+        begin(ring, sampleRate);
+}
+
+void PitchTracker::begin(const SampleRing& ring, double sampleRate)
+{
+    ring_ = &ring;
+    sampleRate_ = sampleRate;
+    analyser_ = std::make_unique<Analyser>(ring);
+    analyser_->setFftSize(analyserSize);
+    analyser_->setSmoothingTimeConstant(0);
+}
+
+void PitchTracker::stop()
+{
+    if (microphone_)
+        microphone_->close();
+    analyser_.reset();
+    ring_ = nullptr;
+    smooth_.reset();
+}
+
+void PitchTracker::tick()
+{
+    if (!running())
+        return;
+    analyser_->getFloatTimeDomainData(time_);
+    const std::span<const float> window = std::span<const float>(time_).last(detectorSize);
+    double squares = 0;
+    for (float x : window)
+        squares += static_cast<double>(x) * x;
+    const double rms = std::sqrt(squares / detectorSize);
+    const double level = std::min(1.0, rms * levelScale);
+    const double loudness = 20 * std::log10(rms + 1e-9);
+    if (mode == TrackerMode::Strike)
+        tickStrike(level);
+    else
+        tickPitch(level, loudness);
+}
+
+double PitchTracker::audioTime() const
+{
+    return static_cast<double>(ring_->written()) / sampleRate_;
+}
+
+void PitchTracker::tickStrike(double level)
+{
+    analyser_->getFloatFrequencyData(freq_);
+    const std::optional<double> stroke = strikes_.tick(level, audioTime(), freq_, sampleRate_, analyserSize);
+    if (stroke && onStrike)
+        onStrike(*stroke);
+    if (onFrame)
+        onFrame(PitchFrame{std::nullopt, 0, level, std::nullopt});
+}
+
+void PitchTracker::tickPitch(double level, double loudness)
+{
+    strikes_.remember(level, audioTime());
+    const PitchEstimate estimate = detector_.detect(std::span<const float>(time_).last(detectorSize), sampleRate_);
+    const bool accepted = isAcceptedPitch(estimate, loudness, minClarity);
+    PitchFrame frame{std::nullopt, estimate.clarity, level, std::nullopt};
+    if (mode == TrackerMode::Chord && isLoudEnoughForChroma(loudness)) {
+        analyser_->getFloatFrequencyData(freq_);
+        frame.chroma = chromaFromSpectrum(freq_, sampleRate_, analyserSize, a4);
+    }
+    if (accepted)
+        frame.hz = smooth_.push(estimate.hz);
+    else
+        smooth_.reset();
+    if (onFrame)
+        onFrame(frame);
+}
