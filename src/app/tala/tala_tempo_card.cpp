@@ -44,6 +44,7 @@ TalaTempoCard::TalaTempoCard(const TalaSettings& settings, TalaChange onChange, 
     unitLine_ = new QLabel(tempo_);
     unitLine_->setObjectName("talaUnitLine");
     unitLine_->setAlignment(Qt::AlignHCenter);
+    unitLine_->setWordWrap(true);
     tempo_->captions()->addWidget(unitLine_);
     body()->addWidget(tempo_);
     presets_ = new QWidget(this);
