@@ -18,6 +18,7 @@
 #include "rhythm/song.h"
 
 class AudioEngine;
+class KeyValueStore;
 struct NowSnapshot;
 
 // What is playing and for which screen; set by the screen that starts playback.
@@ -52,6 +53,9 @@ public:
 
     // The one engine; screens call its update, jumpTo, previews, ensure and drone operations.
     virtual AudioEngine& engine() = 0;
+    // The store, for a screen's own small record kept under a key of its own (the Tala
+    // screen's settings); the shared state is saved by the shell alone.
+    virtual KeyValueStore& store() = 0;
 
     virtual const Settings& settings() const = 0;
     // Changing `tab` switches the screen.

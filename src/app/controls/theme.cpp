@@ -36,6 +36,25 @@ QToolTip { color: #F4F6FA; background: #151B28; border: 1px solid rgba(255,255,2
 #bigAction { font-size: 15px; font-weight: 600; }
 #slash { font-size: 20px; color: #8C96AA; }
 #gridHint { color: #8C96AA; font-size: 13px; }
+#talaHeading { font-size: 28px; font-weight: 600; }
+#talaHeading[narrow="true"] { font-size: 24px; }
+#talaSummary { color: #C3CAD6; }
+#syllable { background: rgba(0,0,0,0.22); border-radius: 12px; font-size: 112px; font-weight: 600; }
+#syllable[narrow="true"] { font-size: 88px; }
+#syllable[placeholder="true"] { font-size: 14px; font-weight: 400; color: #6E778A; }
+#talaUnitLine { color: #C3CAD6; }
+#preset { font-size: 13px; min-height: 26px; max-height: 26px; border-radius: 13px; padding: 0 12px; color: #C3CAD6; }
+#guideHeader { background: transparent; border: none; text-align: left; padding: 0; font-size: 16px; font-weight: 600; }
+#guideText { color: #C3CAD6; }
+#guideHeading { font-weight: 600; }
+#guideFootnote { color: #8C96AA; font-size: 12px; }
+#angaCard { background: rgba(255,255,255,0.03); border: 1px solid rgba(255,255,255,0.08); border-radius: 10px; }
+#jatiChip { background: rgba(255,255,255,0.04); border: 1px solid rgba(255,255,255,0.10); border-radius: 13px;
+            padding: 3px 10px; font-size: 13px; }
+#loadButton { min-height: 26px; max-height: 26px; padding: 0 10px; font-size: 12px; font-weight: 600; }
+#thekaBox { background: rgba(0,0,0,0.18); border: 1px solid rgba(255,255,255,0.08); border-radius: 10px; padding: 8px 10px; }
+#syllableButton { min-height: 26px; max-height: 26px; min-width: 44px; padding: 0 8px; font-size: 13px; }
+#nudgeLabel { font-size: 13px; }
 QPushButton#sound { text-align: left; padding: 0; min-height: 64px; }
 #soundName { font-weight: 600; font-size: 13px; background: transparent; }
 #soundHint { font-size: 12px; color: #8C96AA; background: transparent; }

@@ -7,6 +7,7 @@
 #include "app/controls/percent_slider.h"
 #include "app/controls/theme.h"
 #include "app/controls/toggle_switch.h"
+#include "app/widgets/sound_tile.h"
 #include "audio/engine/audio_engine.h"
 #include "audio/voices/click_voice.h"
 
@@ -22,31 +23,6 @@ namespace {
 QString text(std::string_view view)
 {
     return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
-}
-
-// A sound's button: its name, and its hint under it.
-ChoiceButton* soundButton(const ClickSound& sound, std::function<void()> onChoose, QWidget* parent)
-{
-    auto* button = new ChoiceButton({}, std::move(onChoose), parent);
-    button->setObjectName("sound");
-    button->setAccessibleName(text(sound.name));
-    button->setToolTip(text(sound.hint));
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto* layout = new QVBoxLayout(button);
-    layout->setContentsMargins(12, 9, 12, 9);
-    layout->setSpacing(2);
-    auto* name = new QLabel(text(sound.name), button);
-    name->setObjectName("soundName");
-    auto* hint = new QLabel(text(sound.hint), button);
-    hint->setObjectName("soundHint");
-    hint->setWordWrap(true);
-    for (QLabel* label : {name, hint})
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    layout->addWidget(name);
-    layout->addWidget(hint);
-    layout->addStretch(1);
-    button->setMinimumHeight(64);
-    return button;
 }
 
 } // namespace
@@ -111,8 +87,8 @@ QWidget* SoundCard::makeSounds()
     grid->setSpacing(8);
     int i = 0;
     for (const ClickSound& sound : clickSounds) {
-        ChoiceButton* button = soundButton(
-            sound,
+        ChoiceButton* button = soundTile(
+            text(sound.name), text(sound.hint),
             [this, id = std::string(sound.id)] {
                 MixPatch patch;
                 patch.sound = id;

@@ -25,6 +25,7 @@ public:
     ~AppState() override;
 
     AudioEngine& engine() override { return *engine_; }
+    KeyValueStore& store() override { return store_; }
     const Settings& settings() const override { return settings_; }
     void setSettings(const SettingsPatch& patch) override;
     void setMix(const MixPatch& patch) override;

@@ -53,6 +53,9 @@ SaPicker::SaPicker(double saHz, std::function<void(double)> onChange, QWidget* p
     for (const OctaveChoice& choice : octaveChoices)
         octave_->addItem(QString::fromUtf8(choice.label), choice.octave);
     octave_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The long octave names are cut short in a narrow column rather than widening it.
+    octave_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    octave_->setMinimumContentsLength(16);
     choices->addWidget(note_);
     choices->addWidget(octave_, 1);
     layout->addLayout(choices);
