@@ -20,9 +20,10 @@
 
 namespace {
 
-QString stepText(double step, bool up)
+// The fine step reads "−" and "+"; the coarse one carries its size ("−5", "+5").
+QString stepText(double step, bool up, bool coarse)
 {
-    return (up ? QStringLiteral("+") : QString::fromUtf8("\u2212")) + (step == 1 ? QString() : tempoText(step));
+    return (up ? QStringLiteral("+") : QString::fromUtf8("\u2212")) + (coarse ? tempoText(step) : QString());
 }
 
 // A pair of step buttons 8 px apart, in the middle of the figures' height.
@@ -51,10 +52,10 @@ TempoControl::TempoControl(Shape shape, std::function<void(double)> onChange, QW
     row->setSpacing(12);
     const double fine = shape.steps.empty() ? 1 : shape.steps.front();
     const double coarse = shape.steps.size() > 1 ? shape.steps[1] : 0;
-    QPushButton* coarseDown = coarse > 0 ? stepButton(-coarse) : nullptr;
-    QPushButton* coarseUp = coarse > 0 ? stepButton(coarse) : nullptr;
-    QPushButton* fineDown = stepButton(-fine);
-    QPushButton* fineUp = stepButton(fine);
+    QPushButton* coarseDown = coarse > 0 ? stepButton(-coarse, true) : nullptr;
+    QPushButton* coarseUp = coarse > 0 ? stepButton(coarse, true) : nullptr;
+    QPushButton* fineDown = stepButton(-fine, false);
+    QPushButton* fineUp = stepButton(fine, false);
 
     auto* centre = new QVBoxLayout;
     centre->setSpacing(0);
@@ -91,10 +92,10 @@ TempoControl::TempoControl(Shape shape, std::function<void(double)> onChange, QW
     outer->addWidget(slider_);
 }
 
-QPushButton* TempoControl::stepButton(double step)
+QPushButton* TempoControl::stepButton(double step, bool coarse)
 {
     const bool up = step > 0;
-    auto* button = new QPushButton(stepText(std::abs(step), up), this);
+    auto* button = new QPushButton(stepText(std::abs(step), up, coarse), this);
     button->setAccessibleName((up ? QStringLiteral("plus ") : QStringLiteral("minus ")) + tempoText(std::abs(step)) +
                               " bpm");
     button->setFixedSize(64, 40);

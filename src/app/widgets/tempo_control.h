@@ -40,7 +40,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPushButton* stepButton(double step);
+    QPushButton* stepButton(double step, bool coarse);
     void change(double bpm);
     void startTyping();
     void stopTyping(bool apply);
