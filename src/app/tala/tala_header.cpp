@@ -5,6 +5,7 @@
 #include "app/widgets/beat_grid.h"
 #include "audio/engine/audio_engine.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
@@ -88,13 +89,17 @@ TalaHeader::TalaHeader(const TalaSettings& settings, const Rhythm& rhythm, TalaC
     body()->addSpacing(8);
     body()->addWidget(grid_);
 
-    syllable_ = new QLabel(this);
+    // The syllable changes many times a second: it stands in a box without a layout, so a new
+    // syllable repaints the syllable alone instead of laying out the whole page again.
+    syllableBox_ = new QWidget(this);
+    syllableBox_->setFixedHeight(144);
+    syllableBox_->installEventFilter(this);
+    syllable_ = new QLabel(syllableBox_);
     syllable_->setObjectName("syllable");
     syllable_->setAccessibleName("Syllable");
     syllable_->setAlignment(Qt::AlignCenter);
-    syllable_->setFixedHeight(144);
     syllable_->setProperty("placeholder", true);
-    body()->addWidget(syllable_);
+    body()->addWidget(syllableBox_);
     show(settings, rhythm, false);
 }
 
@@ -130,10 +135,17 @@ void TalaHeader::showNow(const NowSnapshot& now)
         syllable_->setText(bol);
 }
 
+bool TalaHeader::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == syllableBox_ && event->type() == QEvent::Resize)
+        syllable_->setGeometry(syllableBox_->rect());
+    return Card::eventFilter(watched, event);
+}
+
 void TalaHeader::setNarrow(bool narrow)
 {
     Card::setNarrow(narrow);
-    syllable_->setFixedHeight(narrow ? 112 : 144);
+    syllableBox_->setFixedHeight(narrow ? 112 : 144);
     for (QWidget* widget : std::initializer_list<QWidget*>{heading_, syllable_}) {
         widget->setProperty("narrow", narrow);
         restyle(widget);

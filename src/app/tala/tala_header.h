@@ -24,6 +24,9 @@ public:
     void showNow(const NowSnapshot& now);
     void setNarrow(bool narrow) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     TalaSettings settings_;
     bool playing_ = false;
@@ -33,6 +36,7 @@ private:
     QLabel* summary_;
     QLabel* note_;
     BeatGrid* grid_;
+    QWidget* syllableBox_;
     QLabel* syllable_;
 };
 
