@@ -2,25 +2,20 @@
 
 #include "app/context/app_context.h"
 #include "app/controls/card.h"
-#include "app/controls/reading_order.h"
 #include "app/controls/theme.h"
 #include "app/metronome/automation_panel.h"
 #include "app/metronome/meter_card.h"
 #include "app/metronome/sound_card.h"
 #include "app/metronome/tempo_card.h"
 #include "app/widgets/beat_grid.h"
+#include "app/widgets/screen_columns.h"
 #include "audio/engine/audio_engine.h"
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int sideColumnWidth = 340;
-
-} // namespace
+namespace { } // namespace
 
 MetronomeScreen::MetronomeScreen(AppContext& context, QWidget* parent) : Screen(parent), context_(context)
 {
@@ -41,29 +36,19 @@ MetronomeScreen::MetronomeScreen(AppContext& context, QWidget* parent) : Screen(
     keyNote_->setObjectName("note");
     keyNote_->setWordWrap(true);
 
-    main_ = new QWidget(this);
-    auto* mainLayout = new QVBoxLayout(main_);
-    mainLayout->setContentsMargins(0, 0, 0, 0);
-    mainLayout->setSpacing(16);
-    mainLayout->addWidget(tempo_);
-    mainLayout->addWidget(gridCard_);
-    mainLayout->addWidget(meter_);
-    mainLayout->addStretch(1);
-
-    side_ = new QWidget(this);
-    auto* sideLayout = new QVBoxLayout(side_);
-    sideLayout->setContentsMargins(0, 0, 0, 0);
-    sideLayout->setSpacing(16);
-    sideLayout->addWidget(sound_);
-    sideLayout->addWidget(automation_);
-    sideLayout->addWidget(keyNote_);
-    sideLayout->addStretch(1);
-
-    columns_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
-    columns_->setContentsMargins(0, 0, 0, 0);
-    columns_->setSpacing(16);
-    columns_->addWidget(main_, 1);
-    columns_->addWidget(side_, 0);
+    columns_ = new ScreenColumns(this);
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(columns_);
+    columns_->main()->addWidget(tempo_);
+    columns_->main()->addWidget(gridCard_);
+    columns_->main()->addWidget(meter_);
+    columns_->main()->addStretch(1);
+    columns_->side()->addWidget(sound_);
+    columns_->side()->addWidget(automation_);
+    columns_->side()->addWidget(keyNote_);
+    columns_->side()->addStretch(1);
+    columns_->setCards({tempo_, gridCard_, meter_, sound_, automation_});
 
     connect(&context_, &AppContext::settingsChanged, this, &MetronomeScreen::refresh);
     connect(&context_, &AppContext::playingChanged, this, &MetronomeScreen::refresh);
@@ -125,7 +110,7 @@ void MetronomeScreen::refresh()
     grid_->setRhythm(settings.rhythm);
     grid_->setActive(metronomePlaying());
     showNow();
-    orderTabsSoon();
+    columns_->orderTabsSoon();
 }
 
 void MetronomeScreen::showNow()
@@ -157,46 +142,4 @@ bool MetronomeScreen::takeKey(const QKeyEvent& key)
     default:
         return false;
     }
-}
-
-void MetronomeScreen::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    applyWidth();
-    orderTabsSoon();
-}
-
-void MetronomeScreen::orderTabsSoon()
-{
-    // Once the layout has placed what changed; many changes in a row order the tabs once.
-    if (tabOrderDue_)
-        return;
-    tabOrderDue_ = true;
-    QTimer::singleShot(0, this, [this] {
-        tabOrderDue_ = false;
-        setTabOrderAsRead({main_, side_});
-    });
-}
-
-void MetronomeScreen::applyWidth()
-{
-    const int windowWidth = window()->width();
-    const bool twoColumns = windowWidth >= theme::twoColumnWidth;
-    const bool narrow = windowWidth < theme::wideWidth;
-    const int shape = (twoColumns ? 2 : 0) + (narrow ? 1 : 0);
-    if (shape == layoutShape_)
-        return;
-    layoutShape_ = shape;
-    columns_->setDirection(twoColumns ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    if (twoColumns)
-        side_->setFixedWidth(sideColumnWidth);
-    else {
-        side_->setMinimumWidth(0);
-        side_->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    tempo_->setNarrow(narrow);
-    meter_->setNarrow(narrow);
-    sound_->setNarrow(narrow);
-    gridCard_->setNarrow(narrow);
-    automation_->setNarrow(narrow);
 }

@@ -10,9 +10,9 @@ class AutomationPanel;
 class BeatGrid;
 class Card;
 class MeterCard;
-class QBoxLayout;
 class QKeyEvent;
 class QLabel;
+class ScreenColumns;
 class SoundCard;
 class TempoCard;
 struct SettingsPatch;
@@ -26,9 +26,6 @@ public:
     // Space starts or stops, the arrows change the tempo (by 5 with Shift), T taps.
     bool takeKey(const QKeyEvent& key) override;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     QWidget* makeGridCard();
     bool metronomePlaying() const;
@@ -37,9 +34,6 @@ private:
     void change(const SettingsPatch& patch);
     void refresh();
     void showNow();
-    void applyWidth();
-    // Tab goes through the screen as it reads, also after beats or options were made anew.
-    void orderTabsSoon();
 
     AppContext& context_;
     TempoCard* tempo_;
@@ -49,9 +43,5 @@ private:
     SoundCard* sound_;
     AutomationPanel* automation_;
     QLabel* keyNote_;
-    QBoxLayout* columns_ = nullptr;
-    QWidget* main_ = nullptr;
-    QWidget* side_ = nullptr;
-    bool tabOrderDue_ = false;
-    int layoutShape_ = -1; // which of the three layouts is shown
+    ScreenColumns* columns_ = nullptr;
 };

@@ -51,11 +51,11 @@ TalaHeader::TalaHeader(const TalaSettings& settings, const Rhythm& rhythm, TalaC
     : Card({}, parent), settings_(settings)
 {
     family_ = new SegmentedChoice(
-        {{"carnatic", "Carnatic"}, {"hindustani", "Hindustani"}},
+        {{rhythmFamily::carnatic, "Carnatic", {}}, {rhythmFamily::hindustani, "Hindustani", {}}},
         [this, onChange](const std::string& family) {
             TalaSettings next = settings_;
             next.family = family;
-            next.bpm = family == "hindustani" ? 80 : 70;
+            next.bpm = family == rhythmFamily::hindustani ? 80 : 70;
             onChange(next);
         },
         SegmentedChoice::Size::Medium, this);

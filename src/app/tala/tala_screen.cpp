@@ -1,7 +1,6 @@
 #include "app/tala/tala_screen.h"
 
 #include "app/context/app_context.h"
-#include "app/controls/reading_order.h"
 #include "app/controls/theme.h"
 #include "app/tala/beat_sound_panel.h"
 #include "app/tala/carnatic_card.h"
@@ -12,17 +11,11 @@
 #include "app/tala/tala_guide.h"
 #include "app/tala/tala_header.h"
 #include "app/tala/tala_tempo_card.h"
+#include "app/widgets/screen_columns.h"
 #include "audio/engine/audio_engine.h"
 #include "library/tala_settings_json.h"
 
-#include <QBoxLayout>
-#include <QTimer>
-
-namespace {
-
-constexpr int sideColumnWidth = 340;
-
-} // namespace
+#include <QVBoxLayout>
 
 TalaScreen::TalaScreen(AppContext& context, QWidget* parent)
     : Screen(parent),
@@ -42,27 +35,17 @@ TalaScreen::TalaScreen(AppContext& context, QWidget* parent)
     levels_ = new LevelsPanel(context_, this);
     songMap_ = new SongMapPanel(context_, onChange, this);
 
-    main_ = new QWidget(this);
-    auto* mainLayout = new QVBoxLayout(main_);
-    mainLayout->setContentsMargins(0, 0, 0, 0);
-    mainLayout->setSpacing(16);
+    columns_ = new ScreenColumns(this);
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(columns_);
     for (QWidget* card : std::initializer_list<QWidget*>{header_, tempo_, guide_})
-        mainLayout->addWidget(card);
-    mainLayout->addStretch(1);
-
-    side_ = new QWidget(this);
-    auto* sideLayout = new QVBoxLayout(side_);
-    sideLayout->setContentsMargins(0, 0, 0, 0);
-    sideLayout->setSpacing(16);
+        columns_->main()->addWidget(card);
+    columns_->main()->addStretch(1);
     for (QWidget* card : std::initializer_list<QWidget*>{carnatic_, hindustani_, beatSound_, drone_, levels_, songMap_})
-        sideLayout->addWidget(card);
-    sideLayout->addStretch(1);
-
-    columns_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
-    columns_->setContentsMargins(0, 0, 0, 0);
-    columns_->setSpacing(16);
-    columns_->addWidget(main_, 1);
-    columns_->addWidget(side_, 0);
+        columns_->side()->addWidget(card);
+    columns_->side()->addStretch(1);
+    columns_->setCards({header_, tempo_, guide_, carnatic_, hindustani_, beatSound_, drone_, levels_, songMap_});
 
     connect(&context_, &AppContext::settingsChanged, this, &TalaScreen::refresh);
     connect(&context_, &AppContext::playingChanged, this, &TalaScreen::refresh);
@@ -120,44 +103,5 @@ void TalaScreen::refresh()
     drone_->show(settings_.family, playing);
     levels_->show(settings_.family);
     songMap_->show(settings_, rhythm_);
-    orderTabsSoon();
-}
-
-void TalaScreen::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    applyWidth();
-    orderTabsSoon();
-}
-
-void TalaScreen::orderTabsSoon()
-{
-    if (tabOrderDue_)
-        return;
-    tabOrderDue_ = true;
-    QTimer::singleShot(0, this, [this] {
-        tabOrderDue_ = false;
-        setTabOrderAsRead({main_, side_});
-    });
-}
-
-void TalaScreen::applyWidth()
-{
-    const int windowWidth = window()->width();
-    const bool twoColumns = windowWidth >= theme::twoColumnWidth;
-    const bool narrow = windowWidth < theme::wideWidth;
-    const int shape = (twoColumns ? 2 : 0) + (narrow ? 1 : 0);
-    if (shape == layoutShape_)
-        return;
-    layoutShape_ = shape;
-    columns_->setDirection(twoColumns ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    if (twoColumns)
-        side_->setFixedWidth(sideColumnWidth);
-    else {
-        side_->setMinimumWidth(0);
-        side_->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    for (Card* card : std::initializer_list<Card*>{header_, tempo_, guide_, carnatic_, hindustani_, beatSound_, drone_,
-                                                   levels_, songMap_})
-        card->setNarrow(narrow);
+    columns_->orderTabsSoon();
 }

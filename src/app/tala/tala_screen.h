@@ -14,7 +14,7 @@ class CarnaticCard;
 class DronePanel;
 class HindustaniCard;
 class LevelsPanel;
-class QBoxLayout;
+class ScreenColumns;
 class SongMapPanel;
 class TalaGuide;
 class TalaHeader;
@@ -26,9 +26,6 @@ public:
 
     const TalaSettings& settings() const { return settings_; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     bool talaPlaying() const;
     void togglePlay();
@@ -36,8 +33,6 @@ private:
     // new song from the next beat.
     void change(const TalaSettings& settings);
     void refresh();
-    void applyWidth();
-    void orderTabsSoon();
 
     AppContext& context_;
     TalaSettings settings_;
@@ -51,9 +46,5 @@ private:
     DronePanel* drone_;
     LevelsPanel* levels_;
     SongMapPanel* songMap_;
-    QBoxLayout* columns_ = nullptr;
-    QWidget* main_ = nullptr;
-    QWidget* side_ = nullptr;
-    bool tabOrderDue_ = false;
-    int layoutShape_ = -1;
+    ScreenColumns* columns_ = nullptr;
 };

@@ -29,8 +29,9 @@ struct TalaApp : ShellFixture {
     explicit TalaApp(const std::optional<std::string>& stored = std::nullopt, QSize size = {1180, 820})
         : ShellFixture(onTab("metronome"), size)
     {
-        if (stored)
+        if (stored) {
             EXPECT_FALSE(store().put(talaSettingsKey, *stored));
+        }
         context().setSettings({.tab = "tala"});
     }
 
