@@ -217,6 +217,7 @@ TEST(Shell, TheFlashLightsOnTheFirstBeatOfEveryBarIncludingTheCountIn)
     bool wasShown = false;
     for (int frame = 0; frame < 150; ++frame) {
         app.run(0.02);
+        QApplication::processEvents();
         const bool shown = overlay->isVisible();
         flashes += shown && !wasShown;
         wasShown = shown;

@@ -1,0 +1,79 @@
+// Drawing the window: what one full repaint of the Metronome screen costs the interface thread,
+// and what one frame of the beat flash's fade costs on top of the screen as it stands.
+//
+// Run with QT_QPA_PLATFORM=offscreen on a machine without a display.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/shell/flash_overlay.h"
+#include "app/shell/shell.h"
+#include "audio/graph/offline_audio_context.h"
+#include "library/store/key_value_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// A shell at the usual window size on a fresh store in a folder of its own.
+struct ShownShell {
+    ShownShell()
+        : folder(fs::temp_directory_path() / "taktra-bench-drawing"),
+          store((prepare(folder) / "taktra.sqlite").string()),
+          shell(
+              store, [] { return std::unique_ptr<AudioContext>(std::make_unique<OfflineAudioContext>(48000.0)); }, 0)
+    {
+        shell.resize(1180, 820);
+        shell.show();
+        QApplication::processEvents();
+    }
+    ~ShownShell() { fs::remove_all(folder); }
+
+    static fs::path prepare(const fs::path& folder)
+    {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        return folder;
+    }
+
+    fs::path folder;
+    KeyValueStore store;
+    Shell shell;
+};
+
+void BM_WholeWindowRepaint(benchmark::State& state)
+{
+    application();
+    ShownShell shown;
+    for (auto _ : state)
+        shown.shell.repaint();
+}
+BENCHMARK(BM_WholeWindowRepaint)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// One frame of the fade: the flash layer changes its opacity and is drawn again.
+void BM_BeatFlashFrame(benchmark::State& state)
+{
+    application();
+    ShownShell shown;
+    auto* flash = dynamic_cast<FlashOverlay*>(shown.shell.findChild<QWidget*>("beatFlash"));
+    flash->flash(1.0, false);
+    QApplication::processEvents();
+    for (auto _ : state)
+        flash->repaint();
+}
+BENCHMARK(BM_BeatFlashFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
