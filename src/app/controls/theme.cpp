@@ -39,7 +39,7 @@ QToolTip { color: #F4F6FA; background: #151B28; border: 1px solid rgba(255,255,2
 #talaHeading { font-size: 28px; font-weight: 600; }
 #talaHeading[narrow="true"] { font-size: 24px; }
 #talaSummary { color: #C3CAD6; }
-#syllable { background: rgba(0,0,0,0.22); border-radius: 12px; font-size: 112px; font-weight: 600; }
+#syllable { font-size: 112px; font-weight: 600; }
 #syllable[narrow="true"] { font-size: 88px; }
 #syllable[placeholder="true"] { font-size: 14px; font-weight: 400; color: #6E778A; }
 #talaUnitLine { color: #C3CAD6; }

@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -53,6 +54,8 @@ Shell::Shell(KeyValueStore& store, AudioEngine::ContextFactory openContext, int 
     : QWidget(parent), state_(store, std::move(openContext), intervalMs)
 {
     reducedMotion::watch(this);
+    // The background covers every pixel: nothing under the shell is drawn.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -249,13 +252,22 @@ void Shell::resizeEvent(QResizeEvent* event)
     applyWidth();
 }
 
-void Shell::paintEvent(QPaintEvent*)
+// The window's background is drawn once for each size and then copied: the parts of it under
+// whatever changes while playing are drawn again many times a second.
+void Shell::paintEvent(QPaintEvent* event)
 {
+    const qreal ratio = devicePixelRatioF();
+    if (background_.size() != size() * ratio) {
+        background_ = QPixmap(size() * ratio);
+        background_.setDevicePixelRatio(ratio);
+        QPainter painter(&background_);
+        QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+        gradient.setColorAt(0, theme::gradientStart);
+        gradient.setColorAt(0.5, theme::background);
+        gradient.setColorAt(1, theme::gradientEnd);
+        painter.fillRect(rect(), gradient);
+    }
     QPainter painter(this);
-    painter.fillRect(rect(), theme::background);
-    QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-    gradient.setColorAt(0, theme::gradientStart);
-    gradient.setColorAt(0.5, theme::background);
-    gradient.setColorAt(1, theme::gradientEnd);
-    painter.fillRect(rect(), gradient);
+    for (const QRect& area : event->region())
+        painter.drawPixmap(area, background_, QRectF(area.topLeft() * ratio, area.size() * ratio));
 }

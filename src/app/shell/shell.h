@@ -5,6 +5,7 @@
 
 #include "app/shell/app_state.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <memory>
@@ -57,4 +58,5 @@ private:
     ScreenTabs* bottomBar_ = nullptr;
     FlashOverlay* flash_ = nullptr;
     std::optional<bool> wide_;
+    QPixmap background_;
 };

@@ -1,5 +1,7 @@
 #include "app/tala/tala_header.h"
 
+#include "app/tala/syllable_display.h"
+
 #include "app/controls/play_button.h"
 #include "app/controls/segmented_choice.h"
 #include "app/widgets/beat_grid.h"
@@ -94,10 +96,7 @@ TalaHeader::TalaHeader(const TalaSettings& settings, const Rhythm& rhythm, TalaC
     syllableBox_ = new QWidget(this);
     syllableBox_->setFixedHeight(144);
     syllableBox_->installEventFilter(this);
-    syllable_ = new QLabel(syllableBox_);
-    syllable_->setObjectName("syllable");
-    syllable_->setAccessibleName("Syllable");
-    syllable_->setAlignment(Qt::AlignCenter);
+    syllable_ = new SyllableDisplay(syllableBox_);
     syllable_->setProperty("placeholder", true);
     body()->addWidget(syllableBox_);
     show(settings, rhythm, false);

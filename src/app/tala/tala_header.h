@@ -11,6 +11,7 @@
 class BeatGrid;
 class PlayButton;
 class QLabel;
+class SyllableDisplay;
 class SegmentedChoice;
 struct NowSnapshot;
 
@@ -37,7 +38,7 @@ private:
     QLabel* note_;
     BeatGrid* grid_;
     QWidget* syllableBox_;
-    QLabel* syllable_;
+    SyllableDisplay* syllable_;
 };
 
 // "8 akṣaras · Caturaśra naḍai (4 per akṣara) · one cycle 6.9 s": the count, the naḍai or

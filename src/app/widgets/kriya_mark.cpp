@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QPainter>
+#include <QPixmapCache>
 
 #include "app/controls/theme.h"
 
@@ -26,11 +27,32 @@ QSize KriyaMark::sizeHint() const
     return {kHeight, kHeight};
 }
 
+// A mark is drawn again whenever its beat lights up. Drawing a colour emoji decodes and scales
+// its bitmap each time, so every mark is drawn once into a picture kept in the pixmap cache.
 void KriyaMark::paintEvent(QPaintEvent*)
 {
     if (mark_.glyph.empty())
         return;
-    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("kriya:%1:%2x%3@%4")
+                            .arg(QString::fromStdString(mark_.glyph))
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        drawMark(painter);
+        QPixmapCache::insert(key, picture);
+    }
+    QPainter(this).drawPixmap(0, 0, picture);
+}
+
+void KriyaMark::drawMark(QPainter& painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QString glyph = QString::fromStdString(mark_.glyph);
     if (!mark_.fingerTag) {

@@ -4,6 +4,8 @@
 // accessible name. Interface thread only.
 
 #include <QWidget>
+
+class QPainter;
 #include <string>
 
 #include "tala/kriya.h"
@@ -19,5 +21,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void drawMark(QPainter& painter) const;
+
     KriyaMarkText mark_;
 };

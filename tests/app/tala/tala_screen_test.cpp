@@ -2,6 +2,7 @@
 
 #include "app/controls/choice_button.h"
 #include "app/controls/segmented_choice.h"
+#include "app/tala/syllable_display.h"
 #include "app/tala/tala_screen.h"
 #include "library/tala_settings_json.h"
 
@@ -47,8 +48,12 @@ struct TalaApp : ShellFixture {
 
     std::string label(const QString& name)
     {
-        auto* found = find<QLabel>(name);
-        return found == nullptr ? "(hidden)" : found->text().replace(QChar::Nbsp, ' ').toStdString();
+        QString text = QStringLiteral("(hidden)");
+        if (auto* found = find<QLabel>(name))
+            text = found->text();
+        else if (auto* display = find<SyllableDisplay>(name))
+            text = display->text();
+        return text.replace(QChar::Nbsp, ' ').toStdString();
     }
 
     // The option `value` of the one-of-several choice named `group`.

@@ -1,0 +1,66 @@
+#include "app/tala/syllable_display.h"
+
+#include <QPainter>
+#include <QPixmapCache>
+
+SyllableDisplay::SyllableDisplay(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("syllable");
+    setAccessibleName("Syllable");
+}
+
+void SyllableDisplay::setText(const QString& text)
+{
+    if (text == text_)
+        return;
+    const QRect dirty = textArea(text_) | textArea(text);
+    text_ = text;
+    setAccessibleDescription(text);
+    update(dirty);
+}
+
+QRect SyllableDisplay::textArea(const QString& text) const
+{
+    if (text.isEmpty())
+        return {};
+    // A little room around the letters for antialiasing and overhanging strokes.
+    return fontMetrics().boundingRect(rect(), Qt::AlignCenter, text).adjusted(-8, -8, 8, 8) & rect();
+}
+
+void SyllableDisplay::paintEvent(QPaintEvent*)
+{
+    // A box a shade darker than its card.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 56));
+    painter.drawRoundedRect(rect(), 12, 12);
+    if (!text_.isEmpty())
+        painter.drawPixmap(textArea(text_), letters(text_));
+}
+
+// Type this large is drawn from the letters' outlines every time, so each syllable is drawn
+// once, in the display's font and colour, and kept in the pixmap cache.
+QPixmap SyllableDisplay::letters(const QString& text) const
+{
+    const QRect area = textArea(text);
+    const qreal ratio = devicePixelRatioF();
+    const QColor colour = palette().color(foregroundRole());
+    const QString key = QStringLiteral("syllable:%1:%2:%3:%4x%5@%6")
+                            .arg(text, font().key(), colour.name(QColor::HexArgb))
+                            .arg(area.width())
+                            .arg(area.height())
+                            .arg(ratio);
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    picture = QPixmap(area.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setFont(font());
+    painter.setPen(colour);
+    painter.drawText(QRect(QPoint(0, 0), area.size()), Qt::AlignCenter, text);
+    QPixmapCache::insert(key, picture);
+    return picture;
+}

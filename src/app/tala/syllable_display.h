@@ -1,0 +1,26 @@
+#pragma once
+// The syllable being heard, in type large enough to read across a room. A new syllable repaints
+// the room the old and the new one take, not the whole box, since it changes many times a
+// second. Styled as "#syllable" (its font and colour). Interface thread only.
+
+#include <QPixmap>
+#include <QWidget>
+
+class SyllableDisplay : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SyllableDisplay(QWidget* parent = nullptr);
+
+    const QString& text() const { return text_; }
+    void setText(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect textArea(const QString& text) const;
+    QPixmap letters(const QString& text) const;
+
+    QString text_;
+};
