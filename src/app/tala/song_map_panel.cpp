@@ -35,8 +35,8 @@ SongMapPanel::SongMapPanel(AppContext& context, TalaChange onChange, QWidget* pa
     row->setContentsMargins(0, 0, 0, 0);
     auto* label = new QLabel("Tempo nudge while playing: ", this);
     label->setObjectName("nudgeLabel");
-    row->addWidget(label);
-    row->addStretch(1);
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
     nudge_ = new Stepper(
         "tempo", {10, 600, 1},
         [this](double bpm) {
@@ -44,7 +44,7 @@ SongMapPanel::SongMapPanel(AppContext& context, TalaChange onChange, QWidget* pa
             next.bpm = clampBpm(bpm);
             onChange_(next);
         },
-        44, this);
+        56, this);
     row->addWidget(nudge_);
     body()->addLayout(row);
 }

@@ -1,6 +1,7 @@
 #include "app/tala/tala_guide.h"
 
 #include "app/controls/flow_layout.h"
+#include "app/controls/theme.h"
 #include "tala/find_row.h"
 
 #include <QBoxLayout>
@@ -43,10 +44,11 @@ QString joined(const std::vector<int>& numbers, const QString& separator)
     return list.join(separator);
 }
 
-// A table with upper-case column headings and a row of cells per entry.
+// A table with upper-case column headings and a row of cells per entry, rows divided by
+// hairlines.
 class GuideTable {
 public:
-    GuideTable(QWidget* parent, const QStringList& headings) : grid_(new QGridLayout)
+    GuideTable(QWidget* parent, const QStringList& headings) : parent_(parent), grid_(new QGridLayout)
     {
         grid_->setContentsMargins(0, 0, 0, 0);
         grid_->setHorizontalSpacing(16);
@@ -62,6 +64,7 @@ public:
     QGridLayout* layout() const { return grid_; }
     void addRow(const std::vector<QWidget*>& cells)
     {
+        grid_->addWidget(theme::makeDivider(parent_), grid_->rowCount(), 0, 1, static_cast<int>(cells.size()));
         const int row = grid_->rowCount();
         for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
             cells[static_cast<std::size_t>(column)]->setMinimumHeight(40);
@@ -71,6 +74,7 @@ public:
     }
 
 private:
+    QWidget* parent_;
     QGridLayout* grid_;
 };
 

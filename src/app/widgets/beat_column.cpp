@@ -78,9 +78,15 @@ BeatColumn::BeatColumn(const Beat& beat, int index, int unitWidth, int groupLead
     const QString bols = joinedBols(beat);
     if (withBols && !bols.isEmpty()) {
         bols_ = new QLabel(this);
-        styleText(bols_, theme::mutedText, 12);
         bols_->setAlignment(Qt::AlignCenter);
-        bols_->ensurePolished();
+        // Four syllables fit under a beat in a smaller type; more are cut, and the tooltip
+        // holds them all.
+        for (const int pixels : {12, 11, 10}) {
+            styleText(bols_, theme::mutedText, pixels);
+            bols_->ensurePolished();
+            if (bols_->fontMetrics().horizontalAdvance(bols) <= width)
+                break;
+        }
         bols_->setText(bols_->fontMetrics().elidedText(bols, Qt::ElideRight, width));
         bols_->setToolTip(bols);
         bols_->setGeometry(lead_, y, width, kBolsHeight);
