@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/context/screen_id.h"
 #include "app/shell/flash_overlay.h"
 #include "app/shell/shell.h"
 #include "audio/graph/offline_audio_context.h"
@@ -75,5 +76,29 @@ void BM_BeatFlashFrame(benchmark::State& state)
         flash->repaint();
 }
 BENCHMARK(BM_BeatFlashFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// Opening a screen from another one's tab, as the user waits for it: the screen is built,
+// laid out and drawn. The argument is the screen's place among the tabs.
+void BM_OpenScreen(benchmark::State& state)
+{
+    application();
+    ShownShell shown;
+    const ScreenId screen = screenEntries[static_cast<std::size_t>(state.range(0))].id;
+    const ScreenId other = screen == ScreenId::Metronome ? ScreenId::Tala : ScreenId::Metronome;
+    state.SetLabel(screenEntries[static_cast<std::size_t>(state.range(0))].name);
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.shell.context().setSettings({.tab = screenText(other)});
+        QApplication::processEvents();
+        state.ResumeTiming();
+        shown.shell.context().setSettings({.tab = screenText(screen)});
+        shown.shell.repaint();
+    }
+}
+BENCHMARK(BM_OpenScreen)->DenseRange(0, 4)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
