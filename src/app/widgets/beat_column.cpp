@@ -80,14 +80,19 @@ BeatColumn::BeatColumn(const Beat& beat, int index, int unitWidth, int groupLead
         bols_ = new QLabel(this);
         bols_->setAlignment(Qt::AlignCenter);
         // Four syllables fit under a beat in a smaller type; more are cut, and the tooltip
-        // holds them all.
-        for (const int pixels : {12, 11, 10}) {
-            styleText(bols_, theme::mutedText, pixels);
-            bols_->ensurePolished();
-            if (bols_->fontMetrics().horizontalAdvance(bols) <= width)
+        // holds them all. A little room is kept at the ends, where the letters' drawn shapes
+        // may reach beyond their advances.
+        const int room = width - 4;
+        QFont font = bols_->font();
+        int pixels = 12;
+        for (; pixels > 10; --pixels) {
+            font.setPixelSize(pixels);
+            if (QFontMetrics(font).horizontalAdvance(bols) <= room)
                 break;
         }
-        bols_->setText(bols_->fontMetrics().elidedText(bols, Qt::ElideRight, width));
+        styleText(bols_, theme::mutedText, pixels);
+        bols_->ensurePolished();
+        bols_->setText(bols_->fontMetrics().elidedText(bols, Qt::ElideRight, room));
         bols_->setToolTip(bols);
         bols_->setGeometry(lead_, y, width, kBolsHeight);
         y += kBolsHeight;

@@ -255,6 +255,21 @@ TEST(BeatGrid, DrumSyllablesShowUnlessCompact)
     };
     EXPECT_EQ(bolTexts(BeatGrid(adi)), 8);
     EXPECT_EQ(bolTexts(BeatGrid(adi, {}, true)), 0);
+
+    // Four syllables are shown whole under their beat; nine fit the wider beat or are cut to it.
+    solkattu.nadai = 9;
+    const Rhythm sankirna = buildSuladiTala(suladiTalas()[4], "chatusra", solkattu);
+    for (const Rhythm& rhythm : {adi, sankirna}) {
+        BeatGrid grid(rhythm);
+        for (QLabel* label : grid.findChildren<QLabel*>()) {
+            if (label->toolTip().isEmpty())
+                continue;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << label->toolTip().toStdString();
+            if (rhythm.beats[0].subs == 4)
+                EXPECT_EQ(label->text(), label->toolTip());
+        }
+    }
 }
 
 TEST(BeatGrid, BeatWidthsFollowUnitsDensityAndCompactness)
