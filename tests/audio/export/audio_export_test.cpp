@@ -3,11 +3,10 @@
 // and what a cancelled or failed export leaves behind.
 
 #include "audio/export/audio_export.h"
+#include "audio/export/read_back.h"
 #include "audio/export/tempo_map.h"
 #include "rhythm/plan_helpers.h"
 #include "support/temp_folder.h"
-
-#include <sndfile.h>
 
 #include <gtest/gtest.h>
 
@@ -20,41 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ReadBack {
-    int rate = 0;
-    int channels = 0;
-    int format = 0;
-    std::vector<float> samples;
-};
-
-ReadBack readBack(const fs::path& path)
-{
-    ReadBack file;
-    SF_INFO info{};
-    SNDFILE* in = sf_open(path.c_str(), SFM_READ, &info);
-    if (in == nullptr)
-        return file;
-    file.rate = info.samplerate;
-    file.channels = info.channels;
-    file.format = info.format;
-    file.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
-    sf_readf_float(in, file.samples.data(), info.frames);
-    sf_close(in);
-    return file;
-}
-
-std::vector<short> readShorts(const fs::path& path)
-{
-    SF_INFO info{};
-    SNDFILE* in = sf_open(path.c_str(), SFM_READ, &info);
-    if (in == nullptr)
-        return {};
-    std::vector<short> samples(static_cast<std::size_t>(info.frames));
-    sf_readf_short(in, samples.data(), info.frames);
-    sf_close(in);
-    return samples;
-}
 
 // The first frame from `from` on that is not silent, or -1.
 long firstSound(const std::vector<float>& samples, long from)
