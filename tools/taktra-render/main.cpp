@@ -295,17 +295,34 @@ std::optional<std::string> write(const std::string& path, Render render, const R
     return file.finish();
 }
 
-// The written file as it reads back.
-Samples readBack(const std::string& path)
+// What the written file holds: its frames, peak and RMS, read back a block at a time.
+struct Level {
+    std::size_t frames = 0;
+    double peak = 0;
+    double rms = 0;
+};
+
+Level measure(const std::string& path)
 {
+    Level level;
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr)
-        return {};
-    Samples samples(static_cast<std::size_t>(info.frames * info.channels));
-    sf_readf_float(file, samples.data(), info.frames);
+        return level;
+    std::vector<float> block(4096 * static_cast<std::size_t>(std::max(1, info.channels)));
+    double energy = 0;
+    std::size_t samples = 0;
+    for (sf_count_t read; (read = sf_read_float(file, block.data(), static_cast<sf_count_t>(block.size()))) > 0;) {
+        for (sf_count_t i = 0; i < read; ++i) {
+            level.peak = std::max(level.peak, std::abs(static_cast<double>(block[i])));
+            energy += static_cast<double>(block[i]) * block[i];
+        }
+        samples += static_cast<std::size_t>(read);
+    }
     sf_close(file);
-    return samples;
+    level.frames = static_cast<std::size_t>(info.frames);
+    level.rms = std::sqrt(energy / static_cast<double>(std::max<std::size_t>(samples, 1)));
+    return level;
 }
 
 } // namespace
@@ -363,14 +380,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "taktra-render: cannot write %s: %s\n", args[0].c_str(), error->c_str());
         return 1;
     }
-    const Samples samples = readBack(args[0]);
-    double peak = 0;
-    double energy = 0;
-    for (const float sample : samples) {
-        peak = std::max(peak, std::abs(static_cast<double>(sample)));
-        energy += static_cast<double>(sample) * sample;
-    }
-    std::printf("%s: %zu frames, peak %.4f, rms %.4f\n", args[0].c_str(), samples.size(), peak,
-                std::sqrt(energy / std::max<std::size_t>(samples.size(), 1)));
+    const Level level = measure(args[0]);
+    std::printf("%s: %zu frames, peak %.4f, rms %.4f\n", args[0].c_str(), level.frames, level.peak, level.rms);
     return 0;
 }
