@@ -15,10 +15,8 @@
 
 #include "audio/engine/offline_engine.h"
 #include "audio/graph/peak_limiter_node.h"
+#include "dense_songs.h"
 #include "rhythm/meter.h"
-#include "tala/carnatic.h"
-#include "tala/find_row.h"
-#include "tala/hindustani.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,20 +26,6 @@
 namespace {
 
 constexpr double seconds = 60.0;
-
-Song denseCarnatic()
-{
-    const SuladiTala* triputa = findRow(suladiTalas(), "triputa");
-    const Rhythm adi = buildSuladiTala(*triputa, "chatusra", SuladiOptions{9, 1, true});
-    return liveSong(adi, 240);
-}
-
-Song tablaChaugun()
-{
-    HindustaniOptions options;
-    options.layakari = "chaugun";
-    return liveSong(*buildHindustaniTala(taals().front(), options).rhythm, 120);
-}
 
 // S2's engine: the tāḷam cymbal under the drums and the tanpura on Pa.
 void startCarnatic(OfflineEngine& offline)

@@ -14,12 +14,13 @@ declare -A allowed=(
   [app/context]="rhythm audio tala tuner library"
   [app/controls]="rhythm audio tala tuner library"
   [app/widgets]="rhythm audio tala tuner library app/controls"
-  [app/metronome]="rhythm audio tala tuner library app/context app/controls app/widgets"
-  [app/tala]="rhythm audio tala tuner library app/context app/controls app/widgets"
+  [app/export]="rhythm audio tala tuner library app/context app/controls app/widgets"
+  [app/metronome]="rhythm audio tala tuner library app/context app/controls app/widgets app/export"
+  [app/tala]="rhythm audio tala tuner library app/context app/controls app/widgets app/export"
   [app/tuner]="rhythm audio tala tuner library app/context app/controls app/widgets"
-  [app/songs]="rhythm audio tala tuner library app/context app/controls app/widgets"
-  [app/setlists]="rhythm audio tala tuner library app/context app/controls app/widgets"
-  [app/shell]="rhythm audio tala tuner library app/context app/controls app/widgets app/metronome app/tala app/tuner app/songs app/setlists"
+  [app/songs]="rhythm audio tala tuner library app/context app/controls app/widgets app/export"
+  [app/setlists]="rhythm audio tala tuner library app/context app/controls app/widgets app/export"
+  [app/shell]="rhythm audio tala tuner library app/context app/controls app/widgets app/export app/metronome app/tala app/tuner app/songs app/setlists"
   [app/host]="rhythm audio tala tuner library app/context app/controls app/widgets app/shell"
 )
 # Folders whose code runs without Qt: the records, the tables, the store, the graph and voices.

@@ -1,5 +1,6 @@
 // taktra-listen run on recordings written here, read back line by line.
 
+#include "tools/tool_run.h"
 #include "tuner/tones.h"
 
 #include <sndfile.h>
@@ -22,31 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status = -1;
-    std::vector<std::string> lines; // standard output
-    std::string errors;
-};
-
 ToolRun listen(const std::string& arguments)
 {
-    const fs::path errorsFile = fs::temp_directory_path() / ("taktra-listen-errors-" + std::to_string(::getpid()));
-    const std::string command = std::string(TAKTRA_LISTEN) + " " + arguments + " 2>" + errorsFile.string();
-    ToolRun run;
-    FILE* out = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    std::string text;
-    while (std::fgets(buffer, sizeof buffer, out) != nullptr)
-        text += buffer;
-    const int status = ::pclose(out);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        run.lines.push_back(line);
-    std::ifstream errors(errorsFile);
-    std::getline(errors, run.errors, '\0');
-    fs::remove(errorsFile);
-    return run;
+    return runTool(TAKTRA_LISTEN, arguments);
 }
 
 // A recording of `seconds` with one or more channels, each sample from `signal`(t, channel).

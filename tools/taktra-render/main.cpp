@@ -1,8 +1,9 @@
-// taktra-render: renders one of the program's sounds offline into a mono WAV file and prints
-// its peak and RMS. A developer tool for listening to and inspecting the voices; each mode is
-// one function, so that new modes are one more row in `modes`.
+// taktra-render: renders one of the program's sounds offline into a mono WAV or FLAC file and
+// prints its peak and RMS. A developer tool for listening to and inspecting the voices; each
+// mode is one function, so that new modes are one more row in `modes`. Songs, talas and song
+// files are exported by the program's own audio export, so the tool hears what it writes.
 
-#include "audio/engine/offline_engine.h"
+#include "audio/export/audio_export.h"
 #include "audio/graph/offline_audio_context.h"
 #include "audio/mix.h"
 #include "audio/voices/bol.h"
@@ -25,19 +26,21 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sndfile.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
 
-// What every mode shares: the sample rate, Sa and when the sound starts; and the drone that
-// sounds under a song ("off", "tanpura" or "shruti") with its second note.
+// What every mode shares: the sample rate, Sa, the file format; and the drone that sounds
+// under a song ("off", "tanpura" or "shruti") with its second note.
 struct RenderOptions {
     double sampleRate = 48000;
     double sa = defaultMix.sa;
-    bool floatSamples = false;
+    AudioFileFormat format = AudioFileFormat::wav16;
     DroneSettings drone;
 };
 
@@ -47,6 +50,8 @@ constexpr double strokeSeconds = 1.5;
 
 using Arguments = std::vector<std::string>;
 using Samples = std::vector<float>;
+// What a mode makes: samples rendered here, or songs for the export to play.
+using Render = std::variant<Samples, ExportRequest>;
 
 std::optional<int> toInt(const std::string& text)
 {
@@ -79,7 +84,7 @@ Samples renderStroke(const RenderOptions& options, const std::function<void(Audi
 }
 
 // click <sound id> <accent 1..3>
-std::optional<Samples> renderClick(const RenderOptions& options, const Arguments& args)
+std::optional<Render> renderClick(const RenderOptions& options, const Arguments& args)
 {
     const auto accent = args.size() == 2 ? toInt(args[1]) : std::nullopt;
     if (!accent || std::ranges::find(clickSounds, args[0], &ClickSound::id) == clickSounds.end())
@@ -89,7 +94,7 @@ std::optional<Samples> renderClick(const RenderOptions& options, const Arguments
 }
 
 // count-in <accent>
-std::optional<Samples> renderCountIn(const RenderOptions& options, const Arguments& args)
+std::optional<Render> renderCountIn(const RenderOptions& options, const Arguments& args)
 {
     const auto accent = args.size() == 1 ? toInt(args[0]) : std::nullopt;
     if (!accent)
@@ -101,7 +106,7 @@ std::optional<Samples> renderCountIn(const RenderOptions& options, const Argumen
 
 // tabla|mridangam <bol> [accent]
 template <auto playBol>
-std::optional<Samples> renderBol(const RenderOptions& options, const Arguments& args)
+std::optional<Render> renderBol(const RenderOptions& options, const Arguments& args)
 {
     const auto accent = args.size() == 2 ? toInt(args[1]) : std::optional(2);
     if (args.empty() || args.size() > 2 || !accent)
@@ -112,7 +117,7 @@ std::optional<Samples> renderBol(const RenderOptions& options, const Arguments& 
 }
 
 // tala-beat <instrument id> <level>
-std::optional<Samples> renderTalaBeat(const RenderOptions& options, const Arguments& args)
+std::optional<Render> renderTalaBeat(const RenderOptions& options, const Arguments& args)
 {
     const auto level = args.size() == 2 ? toInt(args[1]) : std::nullopt;
     if (!level || std::ranges::find(talaInstruments, args[0], &TalaInstrument::id) == talaInstruments.end())
@@ -123,7 +128,7 @@ std::optional<Samples> renderTalaBeat(const RenderOptions& options, const Argume
 }
 
 // drone tanpura|shruti <seconds> [pa|ma|ni]
-std::optional<Samples> renderDrone(const RenderOptions& options, const Arguments& args)
+std::optional<Render> renderDrone(const RenderOptions& options, const Arguments& args)
 {
     const double seconds = args.size() >= 2 ? toDouble(args[1]).value_or(0.0) : 0.0;
     const std::string note = args.size() == 3 ? args[2] : "pa";
@@ -180,25 +185,18 @@ std::optional<Rhythm> namedRhythm(const std::string& name)
     return std::nullopt;
 }
 
-// Plays `song` through the engine offline for `seconds`: planner, scheduler ticks, voices,
-// master bus and the drone when one is asked for, as the program plays it.
-Samples renderThroughEngine(const RenderOptions& options, const Song& song, double seconds)
+// `song` exported through the engine, as the program plays it; one that plays on (a live song,
+// an open-ended section, a loop) for `seconds`.
+ExportRequest exportOf(const Song& song, double seconds)
 {
-    OfflineEngine offline(options.sampleRate);
-    MixPatch mix;
-    mix.sa = options.sa;
-    mix.drone = options.drone;
-    offline.engine().setMix(mix);
-    if (options.drone.kind != droneKind::off)
-        offline.engine().startDrone();
-    offline.engine().play(song);
-    Samples samples;
-    offline.play(seconds, &samples);
-    return samples;
+    ExportRequest request;
+    request.songs = {song};
+    request.openSeconds = seconds;
+    return request;
 }
 
 // song <meter or tala> <bpm> <seconds>
-std::optional<Samples> renderSong(const RenderOptions& options, const Arguments& args)
+std::optional<Render> renderSong(const RenderOptions&, const Arguments& args)
 {
     if (args.size() != 3)
         return std::nullopt;
@@ -207,7 +205,7 @@ std::optional<Samples> renderSong(const RenderOptions& options, const Arguments&
     const auto seconds = toDouble(args[2]);
     if (!rhythm || !bpm || *bpm < 10 || *bpm > 600 || !seconds || *seconds <= 0)
         return std::nullopt;
-    return renderThroughEngine(options, liveSong(*rhythm, *bpm), *seconds);
+    return exportOf(liveSong(*rhythm, *bpm), *seconds);
 }
 
 // A file that cannot be rendered, said in words instead of the usage text.
@@ -215,8 +213,8 @@ struct RenderError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// song-file <file.json> <song number from 1> <seconds>
-std::optional<Samples> renderSongFile(const RenderOptions& options, const Arguments& args)
+// song-file <file.json> <song number from 1> <seconds, for a song that plays on>
+std::optional<Render> renderSongFile(const RenderOptions&, const Arguments& args)
 {
     if (args.size() != 3)
         return std::nullopt;
@@ -234,13 +232,13 @@ std::optional<Samples> renderSongFile(const RenderOptions& options, const Argume
     const auto seconds = toDouble(args[2]);
     if (!number || *number < 1 || *number > static_cast<int>(imported.songs.size()) || !seconds || *seconds <= 0)
         return std::nullopt;
-    return renderThroughEngine(options, imported.songs[*number - 1], *seconds);
+    return exportOf(imported.songs[*number - 1], *seconds);
 }
 
 struct Mode {
     std::string name;
     std::string arguments;
-    std::function<std::optional<Samples>(const RenderOptions&, const Arguments&)> render;
+    std::function<std::optional<Render>(const RenderOptions&, const Arguments&)> render;
 };
 
 const std::vector<Mode> modes{
@@ -251,15 +249,16 @@ const std::vector<Mode> modes{
     {"tala-beat", "<instrument id> <level 1-3>", renderTalaBeat},
     {"drone", "tanpura|shruti <seconds> [pa|ma|ni]", renderDrone},
     {"song", "<7/8 | c:<tala>:<jati>[:<nadai>] | h:<taal>[:<layakari>]> <bpm> <seconds>", renderSong},
-    {"song-file", "<file.json> <song number> <seconds>", renderSongFile},
+    {"song-file", "<file.json> <song number> <seconds, if it plays on>", renderSongFile},
 };
 
 void printUsage()
 {
-    std::fprintf(stderr, "usage: taktra-render [--float] [--rate HZ] [--sa HZ]\n"
+    std::fprintf(stderr, "usage: taktra-render [--float | --flac] [--rate HZ] [--sa HZ]\n"
                          "                     [--drone tanpura|shruti] [--drone-note pa|ma|ni]\n"
-                         "                     OUT.wav MODE ARGS\n"
-                         "(the drone sounds under the song and song-file modes)\n"
+                         "                     OUT.wav|OUT.flac MODE ARGS\n"
+                         "(the drone sounds under the song and song-file modes, which render at 44100\n"
+                         "or 48000 Hz from the first click to the last stroke's ring-out)\n"
                          "modes:\n");
     for (const Mode& mode : modes)
         std::fprintf(stderr, "  %s %s\n", mode.name.c_str(), mode.arguments.c_str());
@@ -273,37 +272,57 @@ void printUsage()
     std::fprintf(stderr, "tala-beat instruments: %s\n", ids.c_str());
 }
 
-template <typename T>
-void put(std::ofstream& file, T value)
+// Writes the render to `path`; the reason when it cannot be written.
+std::optional<std::string> write(const std::string& path, Render render, const RenderOptions& options)
 {
-    file.write(reinterpret_cast<const char*>(&value), sizeof value); // little-endian hosts
+    if (auto* request = std::get_if<ExportRequest>(&render)) {
+        request->target = path;
+        request->format = options.format;
+        request->sampleRate = static_cast<int>(std::lround(options.sampleRate));
+        request->mix.sa = options.sa;
+        request->mix.drone = options.drone;
+        request->drone = options.drone.kind != droneKind::off;
+        ExportControl control;
+        const ExportResult result = exportAudio(*request, control);
+        return result.status == ExportStatus::written ? std::nullopt : std::optional(result.error);
+    }
+    AudioFileWriter file;
+    const auto& samples = std::get<Samples>(render);
+    if (auto error = file.open(path, options.format, static_cast<int>(std::lround(options.sampleRate))))
+        return error;
+    if (auto error = file.write(samples))
+        return error;
+    return file.finish();
 }
 
-bool writeWav(const std::string& path, const Samples& samples, const RenderOptions& options)
+// What the written file holds: its frames, peak and RMS, read back a block at a time.
+struct Level {
+    std::size_t frames = 0;
+    double peak = 0;
+    double rms = 0;
+};
+
+Level measure(const std::string& path)
 {
-    std::ofstream file(path, std::ios::binary);
-    const std::uint16_t bytesPerSample = options.floatSamples ? 4 : 2;
-    const auto rate = static_cast<std::uint32_t>(std::lround(options.sampleRate));
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * bytesPerSample);
-    file.write("RIFF", 4);
-    put<std::uint32_t>(file, 36 + dataBytes);
-    file.write("WAVEfmt ", 8);
-    put<std::uint32_t>(file, 16);
-    put<std::uint16_t>(file, options.floatSamples ? 3 : 1); // IEEE float or PCM
-    put<std::uint16_t>(file, 1);                            // mono
-    put<std::uint32_t>(file, rate);
-    put<std::uint32_t>(file, rate * bytesPerSample);
-    put<std::uint16_t>(file, bytesPerSample);
-    put<std::uint16_t>(file, bytesPerSample * 8);
-    file.write("data", 4);
-    put<std::uint32_t>(file, dataBytes);
-    for (const float sample : samples) {
-        if (options.floatSamples)
-            put<float>(file, sample);
-        else
-            put<std::int16_t>(file, static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)));
+    Level level;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr)
+        return level;
+    std::vector<float> block(4096 * static_cast<std::size_t>(std::max(1, info.channels)));
+    double energy = 0;
+    std::size_t samples = 0;
+    for (sf_count_t read; (read = sf_read_float(file, block.data(), static_cast<sf_count_t>(block.size()))) > 0;) {
+        for (sf_count_t i = 0; i < read; ++i) {
+            level.peak = std::max(level.peak, std::abs(static_cast<double>(block[i])));
+            energy += static_cast<double>(block[i]) * block[i];
+        }
+        samples += static_cast<std::size_t>(read);
     }
-    return static_cast<bool>(file);
+    sf_close(file);
+    level.frames = static_cast<std::size_t>(info.frames);
+    level.rms = std::sqrt(energy / static_cast<double>(std::max<std::size_t>(samples, 1)));
+    return level;
 }
 
 } // namespace
@@ -312,12 +331,11 @@ int main(int argc, char** argv)
 {
     Arguments args(argv + 1, argv + argc);
     RenderOptions options;
-    options.drone.withTala = false; // it sounds for the whole render
     while (!args.empty() && args.front().starts_with("--")) {
         const std::string option = args.front();
         args.erase(args.begin());
-        if (option == "--float") {
-            options.floatSamples = true;
+        if (option == "--float" || option == "--flac") {
+            options.format = option == "--float" ? AudioFileFormat::wavFloat : AudioFileFormat::flac;
             continue;
         }
         if (option == "--drone" || option == "--drone-note") {
@@ -346,29 +364,23 @@ int main(int argc, char** argv)
         return 2;
     }
     const auto mode = std::ranges::find(modes, args[1], &Mode::name);
-    std::optional<Samples> samples;
+    std::optional<Render> render;
     try {
         if (mode != modes.end())
-            samples = mode->render(options, Arguments(args.begin() + 2, args.end()));
+            render = mode->render(options, Arguments(args.begin() + 2, args.end()));
     } catch (const RenderError& error) {
         std::fprintf(stderr, "taktra-render: %s\n", error.what());
         return 1;
     }
-    if (!samples) {
+    if (!render) {
         printUsage();
         return 2;
     }
-    if (!writeWav(args[0], *samples, options)) {
-        std::fprintf(stderr, "taktra-render: cannot write %s\n", args[0].c_str());
+    if (const auto error = write(args[0], std::move(*render), options)) {
+        std::fprintf(stderr, "taktra-render: cannot write %s: %s\n", args[0].c_str(), error->c_str());
         return 1;
     }
-    double peak = 0;
-    double energy = 0;
-    for (const float sample : *samples) {
-        peak = std::max(peak, std::abs(static_cast<double>(sample)));
-        energy += static_cast<double>(sample) * sample;
-    }
-    std::printf("%s: %zu frames, peak %.4f, rms %.4f\n", args[0].c_str(), samples->size(), peak,
-                std::sqrt(energy / std::max<std::size_t>(samples->size(), 1)));
+    const Level level = measure(args[0]);
+    std::printf("%s: %zu frames, peak %.4f, rms %.4f\n", args[0].c_str(), level.frames, level.peak, level.rms);
     return 0;
 }

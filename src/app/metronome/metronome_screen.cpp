@@ -3,6 +3,7 @@
 #include "app/context/app_context.h"
 #include "app/controls/card.h"
 #include "app/controls/theme.h"
+#include "app/export/export_card.h"
 #include "app/metronome/automation_panel.h"
 #include "app/metronome/meter_card.h"
 #include "app/metronome/sound_card.h"
@@ -32,6 +33,11 @@ MetronomeScreen::MetronomeScreen(AppContext& context, QWidget* parent) : Screen(
             change({.automation = patched(context_.settings().automation, patch)});
         },
         settings.countInBars, [this](int bars) { change({.countInBars = bars}); }, this);
+    export_ = new ExportCard(
+        context_, [this] { return metronomeSource(context_.settings()); },
+        "A click track of this rhythm and tempo, with the count-in and the practice automation, as a WAV or "
+        "FLAC file.",
+        this);
     keyNote_ = new QLabel(QString::fromUtf8("Keys: Space start/stop · ↑↓ tempo (Shift ±5) · T tap"), this);
     keyNote_->setObjectName("note");
     keyNote_->setWordWrap(true);
@@ -46,9 +52,10 @@ MetronomeScreen::MetronomeScreen(AppContext& context, QWidget* parent) : Screen(
     columns_->main()->addStretch(1);
     columns_->side()->addWidget(sound_);
     columns_->side()->addWidget(automation_);
+    columns_->side()->addWidget(export_);
     columns_->side()->addWidget(keyNote_);
     columns_->side()->addStretch(1);
-    columns_->setCards({tempo_, gridCard_, meter_, sound_, automation_});
+    columns_->setCards({tempo_, gridCard_, meter_, sound_, automation_, export_});
 
     connect(&context_, &AppContext::settingsChanged, this, &MetronomeScreen::refresh);
     connect(&context_, &AppContext::playingChanged, this, &MetronomeScreen::refresh);

@@ -9,6 +9,7 @@ class AppContext;
 class AutomationPanel;
 class BeatGrid;
 class Card;
+class ExportCard;
 class MeterCard;
 class QKeyEvent;
 class QLabel;
@@ -42,6 +43,7 @@ private:
     MeterCard* meter_;
     SoundCard* sound_;
     AutomationPanel* automation_;
+    ExportCard* export_;
     QLabel* keyNote_;
     ScreenColumns* columns_ = nullptr;
 };

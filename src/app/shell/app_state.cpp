@@ -43,19 +43,7 @@ AppState::AppState(KeyValueStore& store, AudioEngine::ContextFactory openContext
     events.onEnd = [this] { songEnded(); };
     events.onOutputStatus = [this] { outputStatusMoved(); };
     engine_ = std::make_unique<AudioEngine>(std::move(events), 0.15, intervalMs, std::move(openContext));
-    engine_->setMix(MixPatch{.sound = settings_.mix.sound,
-                             .polySound = settings_.mix.polySound,
-                             .volume = settings_.mix.volume,
-                             .beat = settings_.mix.beat,
-                             .sub = settings_.mix.sub,
-                             .poly = settings_.mix.poly,
-                             .drums = settings_.mix.drums,
-                             .clicksWithDrums = settings_.mix.clicksWithDrums,
-                             .sa = settings_.mix.sa,
-                             .flash = settings_.mix.flash,
-                             .carnaticBeat = settings_.mix.carnaticBeat,
-                             .hindustaniBeat = settings_.mix.hindustaniBeat,
-                             .drone = settings_.mix.drone});
+    engine_->setMix(wholeMixPatch(settings_.mix));
 
     frameTimer_.setTimerType(Qt::PreciseTimer);
     frameTimer_.setInterval(frameIntervalMs());

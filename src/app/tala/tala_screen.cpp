@@ -2,6 +2,7 @@
 
 #include "app/context/app_context.h"
 #include "app/controls/theme.h"
+#include "app/export/export_card.h"
 #include "app/tala/beat_sound_panel.h"
 #include "app/tala/carnatic_card.h"
 #include "app/tala/drone_panel.h"
@@ -34,6 +35,16 @@ TalaScreen::TalaScreen(AppContext& context, QWidget* parent)
     drone_ = new DronePanel(context_, this);
     levels_ = new LevelsPanel(context_, this);
     songMap_ = new SongMapPanel(context_, onChange, this);
+    export_ = new ExportCard(
+        context_,
+        [this] {
+            // The drone sounds under the tāḷa as it would when the tāḷa starts: with it, or
+            // already sounding.
+            const DroneSettings& drone = context_.settings().mix.drone;
+            const bool droneOn = drone.kind != droneKind::off && (drone.withTala || context_.engine().droneRunning());
+            return talaSource(rhythm_, settings_.bpm, droneOn);
+        },
+        "The tāḷa for a number of cycles, with the drone when it is on, as a WAV or FLAC file.", this);
 
     columns_ = new ScreenColumns(this);
     auto* fill = new QVBoxLayout(this);
@@ -42,10 +53,12 @@ TalaScreen::TalaScreen(AppContext& context, QWidget* parent)
     for (QWidget* card : std::initializer_list<QWidget*>{header_, tempo_, guide_})
         columns_->main()->addWidget(card);
     columns_->main()->addStretch(1);
-    for (QWidget* card : std::initializer_list<QWidget*>{carnatic_, hindustani_, beatSound_, drone_, levels_, songMap_})
+    for (QWidget* card :
+         std::initializer_list<QWidget*>{carnatic_, hindustani_, beatSound_, drone_, levels_, songMap_, export_})
         columns_->side()->addWidget(card);
     columns_->side()->addStretch(1);
-    columns_->setCards({header_, tempo_, guide_, carnatic_, hindustani_, beatSound_, drone_, levels_, songMap_});
+    columns_->setCards(
+        {header_, tempo_, guide_, carnatic_, hindustani_, beatSound_, drone_, levels_, songMap_, export_});
 
     connect(&context_, &AppContext::settingsChanged, this, &TalaScreen::refresh);
     connect(&context_, &AppContext::playingChanged, this, &TalaScreen::refresh);

@@ -12,6 +12,7 @@ class AppContext;
 class BeatSoundPanel;
 class CarnaticCard;
 class DronePanel;
+class ExportCard;
 class HindustaniCard;
 class LevelsPanel;
 class ScreenColumns;
@@ -46,5 +47,6 @@ private:
     DronePanel* drone_;
     LevelsPanel* levels_;
     SongMapPanel* songMap_;
+    ExportCard* export_;
     ScreenColumns* columns_ = nullptr;
 };

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double startDelay = 0.1;     // the first beat after the current audio time
 constexpr double lateLimit = 0.02;     // events more overdue than this are dropped
 constexpr double endGrace = 0.05;      // playback ends this long after the last event
 constexpr std::size_t recentKeep = 64; // events `recent` always keeps
@@ -450,6 +449,8 @@ void AudioEngine::setDroneVolume(double volume)
 
 void AudioEngine::keepAwake(bool on)
 {
+    if (intervalMs_ == 0)
+        return; // an offline render keeps no screen awake
     if (on)
         wake_.hold();
     else

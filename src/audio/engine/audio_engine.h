@@ -57,9 +57,12 @@ public:
 
     // Seconds without sound and without playback after which the output is suspended.
     static constexpr double idleSeconds = 3.0;
+    // Seconds from the current audio time to the first beat of a playback.
+    static constexpr double startDelay = 0.1;
 
-    // Opens nothing yet. An `intervalMs` of 0 starts no tick timer and no output watch: the
-    // owner calls `pump` and `watchOutput` itself (offline renders, tests). Without a factory
+    // Opens nothing yet. An `intervalMs` of 0 starts no tick timer, no output watch and holds no
+    // wake lock: the owner calls `pump` and `watchOutput` itself (offline renders, tests, audio
+    // export, which may run on a thread of their own). Without a factory
     // the system's output is opened. Interface thread.
     explicit AudioEngine(EngineEvents events = {}, double lookahead = 0.15, int intervalMs = 20,
                          ContextFactory openContext = {});
@@ -97,6 +100,8 @@ public:
     // ring on. Interface thread.
     void stop(bool notify = true);
     bool running() const { return running_; } // interface thread
+    // Seconds ahead of the audio clock that each pump plans. Any thread.
+    double lookahead() const { return lookahead_; }
 
     // One tick: the scheduler's pump and the tanpura's plucks. The tick timer calls it while
     // something plays or the drone sounds; offline renders call it themselves. Interface

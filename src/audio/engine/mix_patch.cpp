@@ -19,3 +19,20 @@ Mix patched(Mix mix, const MixPatch& patch)
     layOver(mix.drone, patch.drone);
     return mix;
 }
+
+MixPatch wholeMixPatch(const Mix& mix)
+{
+    return MixPatch{.sound = mix.sound,
+                    .polySound = mix.polySound,
+                    .volume = mix.volume,
+                    .beat = mix.beat,
+                    .sub = mix.sub,
+                    .poly = mix.poly,
+                    .drums = mix.drums,
+                    .clicksWithDrums = mix.clicksWithDrums,
+                    .sa = mix.sa,
+                    .flash = mix.flash,
+                    .carnaticBeat = mix.carnaticBeat,
+                    .hindustaniBeat = mix.hindustaniBeat,
+                    .drone = mix.drone};
+}

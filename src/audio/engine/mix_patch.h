@@ -25,3 +25,6 @@ struct MixPatch {
 
 // `mix` with the members of `patch` laid over it. Any thread.
 Mix patched(Mix mix, const MixPatch& patch);
+
+// The patch that gives every member of `mix`. Any thread.
+MixPatch wholeMixPatch(const Mix& mix);
