@@ -78,6 +78,7 @@ QPushButton#danger, QPushButton[danger="true"] { color: #EF4444; }
 #rowName { font-weight: 600; }
 #rowDetail { color: #8C96AA; font-size: 12px; }
 #rowButton { min-width: 32px; max-width: 32px; padding: 0; }
+#rowButton:disabled, #songStep:disabled { color: #46526E; background: transparent; }
 
 #card { background: rgba(255,255,255,0.035); border: 1px solid rgba(255,255,255,0.075); border-radius: 16px; }
 #cardTitle { font-size: 16px; font-weight: 600; }

@@ -4,6 +4,7 @@
 #include "app/controls/play_button.h"
 #include "app/songs/section_strip.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -26,17 +27,22 @@ QPushButton* stepButton(const QString& symbol, const QString& name, QWidget* par
 LivePanel::LivePanel(AppContext& context, std::function<void(int)> playPosition, QWidget* parent)
     : Card({}, parent), playPosition_(std::move(playPosition))
 {
-    auto* top = new QHBoxLayout;
-    top->setSpacing(12);
+    // The buttons beside the heading; on a narrow window the heading goes under them.
+    top_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    top_->setSpacing(12);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
     previous_ = stepButton(QString::fromUtf8("⏮"), "Previous song", this);
     connect(previous_, &QPushButton::clicked, this, [this] { playPosition_(position_ - 1); });
     stop_ = new PlayButton([&context] { context.stop(); }, PlayButton::Size::Normal, this);
     stop_->setPlaying(true);
     next_ = stepButton(QString::fromUtf8("⏭"), "Next song", this);
     connect(next_, &QPushButton::clicked, this, [this] { playPosition_(position_ + 1); });
-    for (QWidget* control :
-         {static_cast<QWidget*>(previous_), static_cast<QWidget*>(stop_), static_cast<QWidget*>(next_)})
-        top->addWidget(control, 0, Qt::AlignVCenter);
+    buttons->addWidget(previous_, 0, Qt::AlignVCenter);
+    buttons->addWidget(stop_, 0, Qt::AlignVCenter);
+    buttons->addWidget(next_, 0, Qt::AlignVCenter);
+    buttons->addStretch(1);
+    top_->addLayout(buttons);
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(2);
@@ -49,8 +55,8 @@ LivePanel::LivePanel(AppContext& context, std::function<void(int)> playPosition,
     name_->setWordWrap(true);
     heading->addWidget(now_);
     heading->addWidget(name_);
-    top->addLayout(heading, 1);
-    body()->addLayout(top);
+    top_->addLayout(heading, 1);
+    body()->addLayout(top_);
 
     strip_ = new SectionStrip(context, Song{}, this);
     body()->addWidget(strip_);
@@ -78,6 +84,7 @@ void LivePanel::show(const Song& song, int position, int count)
 void LivePanel::setNarrow(bool narrow)
 {
     Card::setNarrow(narrow);
+    top_->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     for (QLabel* label : {now_, name_}) {
         label->setProperty("narrow", narrow);
         label->style()->unpolish(label);

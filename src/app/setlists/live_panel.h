@@ -9,6 +9,7 @@
 
 class AppContext;
 class PlayButton;
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class SectionStrip;
@@ -26,6 +27,7 @@ public:
 private:
     std::function<void(int)> playPosition_;
     int position_ = 0;
+    QBoxLayout* top_ = nullptr;
     QPushButton* previous_;
     PlayButton* stop_;
     QPushButton* next_;

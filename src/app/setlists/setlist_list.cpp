@@ -59,6 +59,6 @@ void SetlistList::show(const std::vector<Setlist>& setlists, const std::string& 
         // A setlist may have no name; its button still needs one.
         row.button->setAccessibleName(name.isEmpty() ? "Setlist " + QString::number(i + 1) : name);
         row.button->setAccessibleDescription(row.count->text());
-        row.button->setSelected(row.id == selectedId);
+        selectTile(row.button, row.id == selectedId);
     }
 }

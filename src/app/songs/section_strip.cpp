@@ -108,7 +108,7 @@ void SectionStrip::makeButtons()
         button->setAccessibleDescription(summary);
         // A tile is as wide as its two lines, whatever row it stands in.
         button->setMinimumWidth(button->layout()->sizeHint().width());
-        button->setSelected(current_ == i);
+        selectTile(button, current_ == i);
         buttonRow_->addWidget(button);
         button->show();
         buttons_.push_back(button);
@@ -142,6 +142,7 @@ void SectionStrip::showNow()
     bpm_->setText(QString::number(roundHalfUp(beat->bpm)) + " bpm");
     silent_->setVisible(beat->muted);
     grid_->setNow(now.beat, now.tick);
+    fitGrid();
 }
 
 void SectionStrip::showSection(std::optional<int> index)
@@ -150,14 +151,24 @@ void SectionStrip::showSection(std::optional<int> index)
         return;
     for (const std::optional<int>& i : {current_, index})
         if (i && *i < static_cast<int>(buttons_.size()))
-            buttons_[*i]->setSelected(i == index);
+            selectTile(buttons_[*i], i == index);
     current_ = index;
     if (!index)
         return;
     const Section& section = song_.sections[*index];
     name_->setText(QString::fromStdString(section.name));
     grid_->setRhythm(section.rhythm);
-    // The grid keeps its beats in one row; the view scrolls sideways when they do not fit.
-    grid_->setMinimumWidth(grid_->sizeHint().width());
-    gridView_->setFixedHeight(grid_->sizeHint().height() + gridView_->horizontalScrollBar()->sizeHint().height());
+}
+
+void SectionStrip::fitGrid()
+{
+    // The grid keeps its beats in one row; the view scrolls sideways when they do not fit. Its
+    // size is known only once it is shown, so it is looked at with each snapshot (unchanged, it
+    // costs nothing).
+    const QSize row = grid_->sizeHint();
+    const int height = row.height() + gridView_->horizontalScrollBar()->sizeHint().height();
+    if (grid_->minimumWidth() != row.width())
+        grid_->setMinimumWidth(row.width());
+    if (gridView_->minimumHeight() != height)
+        gridView_->setFixedHeight(height);
 }

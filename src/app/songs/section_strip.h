@@ -32,6 +32,7 @@ private:
     void makeButtons();
     void showNow();
     void showSection(std::optional<int> index);
+    void fitGrid();
 
     AppContext& context_;
     Song song_;
