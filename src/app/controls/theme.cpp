@@ -62,7 +62,7 @@ QPushButton#sound[selected="true"] #soundName, QPushButton#sound[selected="true"
 #stripStatus { font-size: 16px; color: #C3CAD6; }
 #stripStatus[countIn="true"] { color: #7CC4FF; font-weight: 600; }
 #stripSection { font-size: 28px; font-weight: 700; }
-#stripFigure { font-size: 18px; color: #C3CAD6; }
+#stripBar, #stripTempo { font-size: 18px; color: #C3CAD6; }
 #silentTag { font-size: 16px; font-weight: 600; color: #7CC4FF; }
 QPushButton#danger, QPushButton[danger="true"] { color: #EF4444; }
 #setPosition { font-size: 44px; font-weight: 700; }

@@ -48,10 +48,8 @@ LivePanel::LivePanel(AppContext& context, std::function<void(int)> playPosition,
     heading->setSpacing(2);
     now_ = new QLabel(this);
     now_->setObjectName("setPosition");
-    now_->setAccessibleName("Position in the setlist");
     name_ = new QLabel(this);
     name_->setObjectName("setSong");
-    name_->setAccessibleName("Song playing");
     name_->setWordWrap(true);
     heading->addWidget(now_);
     heading->addWidget(name_);
@@ -62,7 +60,6 @@ LivePanel::LivePanel(AppContext& context, std::function<void(int)> playPosition,
     body()->addWidget(strip_);
     notes_ = new QLabel(this);
     notes_->setObjectName("songNotes");
-    notes_->setAccessibleName("Song notes");
     notes_->setWordWrap(true);
     notes_->setTextFormat(Qt::PlainText);
     body()->addWidget(notes_);

@@ -69,7 +69,6 @@ QWidget* SetlistsScreen::makeEditor()
     });
     summary_ = new QLabel(header_);
     summary_->setObjectName("setlistSummary");
-    summary_->setAccessibleName("Setlist length");
     header_->body()->addWidget(name_);
     header_->body()->addWidget(summary_);
     layout->addWidget(header_);

@@ -37,21 +37,18 @@ SectionStrip::SectionStrip(AppContext& context, const Song& song, QWidget* paren
 
     status_ = new QLabel(this);
     status_->setObjectName("stripStatus");
-    status_->setAccessibleName("Playback status");
     layout->addWidget(status_);
 
-    // The parts of the line wrap as whole words on a narrow window.
+    // The parts of the line wrap as whole words on a narrow window. Screen readers read each
+    // label's text as its name, so what is heard now is what they say.
     live_ = new QWidget(this);
     auto* line = new FlowLayout(live_, 14);
     name_ = new QLabel(live_);
     name_->setObjectName("stripSection");
-    name_->setAccessibleName("Section playing");
     bar_ = new QLabel(live_);
-    bar_->setObjectName("stripFigure");
-    bar_->setAccessibleName("Bar");
+    bar_->setObjectName("stripBar");
     bpm_ = new QLabel(live_);
-    bpm_->setObjectName("stripFigure");
-    bpm_->setAccessibleName("Tempo heard");
+    bpm_->setObjectName("stripTempo");
     silent_ = new QLabel(QString::fromUtf8("silent — keep time!"), live_);
     silent_->setObjectName("silentTag");
     for (QLabel* label : {name_, bar_, bpm_, silent_})

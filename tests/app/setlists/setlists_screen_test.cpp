@@ -47,10 +47,13 @@ StoredState threeSongs(bool autoAdvance)
 struct SetlistsApp : ShellFixture {
     explicit SetlistsApp(const StoredState& state, QSize size = {1180, 820}) : ShellFixture(state, size) { }
 
-    std::string text(const QString& name)
+    // The text of the label `objectName`, which screen readers read as its name.
+    std::string text(const QString& objectName)
     {
-        auto* label = find<QLabel>(name);
-        return label == nullptr ? "(hidden)" : label->text().toStdString();
+        for (auto* label : window().findChildren<QLabel*>(objectName))
+            if (label->isVisibleTo(&window()))
+                return label->text().toStdString();
+        return "(hidden)";
     }
 
     // The playing position of the setlist `gig`, or -1 while nothing of it plays.
@@ -73,7 +76,7 @@ struct SetlistsApp : ShellFixture {
         ASSERT_EQ(position(), 0);
         run(1.5);
         ASSERT_FALSE(context().playing());
-        EXPECT_EQ(text("Position in the setlist"), "(hidden)");
+        EXPECT_EQ(text("setPosition"), "(hidden)");
     }
 
     std::vector<QAbstractButton*> buttons(const QString& name)
@@ -107,18 +110,18 @@ TEST(SetlistsScreen, TheDemoSetlistListsTheDemoSongAndPlaysItWithItsStripAndNote
     EXPECT_EQ(app.find<ChoiceButton>("Example setlist")->accessibleDescription().toStdString(), "1 songs");
     EXPECT_TRUE(app.find<ChoiceButton>("Example setlist")->selected());
     EXPECT_EQ(app.find<QLineEdit>("Setlist name")->text().toStdString(), "Example setlist");
-    EXPECT_EQ(app.text("Setlist length"), "1 songs · 0:56");
+    EXPECT_EQ(app.text("setlistSummary"), "1 songs · 0:56");
     const auto texts = labelTexts(app.window());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "120 bpm · 0:56"), texts.end());
     EXPECT_NE(app.find<QLabel>("Example: rock song map"), nullptr);
-    EXPECT_EQ(app.text("Position in the setlist"), "(hidden)");
+    EXPECT_EQ(app.text("setPosition"), "(hidden)");
 
     app.click("Play Example: rock song map");
-    EXPECT_EQ(app.text("Position in the setlist"), "Now 1 of 1");
-    EXPECT_EQ(app.text("Song playing"), "Example: rock song map");
-    EXPECT_EQ(app.text("Song notes"), demoSongs().front().notes.value());
+    EXPECT_EQ(app.text("setPosition"), "Now 1 of 1");
+    EXPECT_EQ(app.text("setSong"), "Example: rock song map");
+    EXPECT_EQ(app.text("songNotes"), demoSongs().front().notes.value());
     app.run(2.3); // past the count-in
-    EXPECT_EQ(app.text("Section playing"), "Intro");
+    EXPECT_EQ(app.text("stripSection"), "Intro");
     EXPECT_TRUE(app.find<ChoiceButton>("Intro")->selected());
     EXPECT_FALSE(app.find<QAbstractButton>("Previous song")->isEnabled());
     EXPECT_FALSE(app.find<QAbstractButton>("Next song")->isEnabled());
@@ -132,9 +135,9 @@ TEST(SetlistsScreen, ASongThatEndsByItselfStartsTheNextAfterAPause)
     EXPECT_FALSE(app.context().playing());
     ASSERT_TRUE(app.nextSongStarts());
     EXPECT_EQ(app.position(), 1);
-    EXPECT_EQ(app.text("Position in the setlist"), "Now 2 of 3");
-    EXPECT_EQ(app.text("Song playing"), "Two");
-    EXPECT_EQ(app.text("Song notes"), "Two starts on the drummer's count");
+    EXPECT_EQ(app.text("setPosition"), "Now 2 of 3");
+    EXPECT_EQ(app.text("setSong"), "Two");
+    EXPECT_EQ(app.text("songNotes"), "Two starts on the drummer's count");
 
     // The last song ends the run.
     app.click("Next song");
@@ -150,7 +153,7 @@ TEST(SetlistsScreen, WithoutAutomaticStartNothingMorePlays)
     app.playFirstToItsEnd();
     QTest::qWait(1500);
     EXPECT_FALSE(app.context().playing());
-    EXPECT_EQ(app.text("Position in the setlist"), "(hidden)");
+    EXPECT_EQ(app.text("setPosition"), "(hidden)");
 
     // Switched on, the next song that ends hands over.
     app.click("Start the next song automatically");
@@ -220,7 +223,7 @@ TEST(SetlistsScreen, ALoopingSongStopsTheRun)
     app.run(4.0);
     QTest::qWait(1500);
     EXPECT_EQ(app.position(), 0);
-    EXPECT_EQ(app.text("Position in the setlist"), "Now 1 of 2");
+    EXPECT_EQ(app.text("setPosition"), "Now 1 of 2");
 }
 
 TEST(SetlistsScreen, TheSameSongTwiceMakesTwoRowsAndRemovingTheSecondKeepsTheFirst)
@@ -238,7 +241,7 @@ TEST(SetlistsScreen, TheSameSongTwiceMakesTwoRowsAndRemovingTheSecondKeepsTheFir
     }
     EXPECT_EQ(app.songIds(), (std::vector<std::string>{"two", "two"}));
     EXPECT_EQ(app.buttons("Play Two").size(), 2u);
-    EXPECT_EQ(app.text("Setlist length"), "2 songs · 0:02");
+    EXPECT_EQ(app.text("setlistSummary"), "2 songs · 0:02");
 
     QTest::mouseClick(app.buttons("Remove").at(1), Qt::LeftButton);
     EXPECT_EQ(app.songIds(), std::vector<std::string>{"two"});
@@ -256,10 +259,10 @@ TEST(SetlistsScreen, RowsMoveByPositionAndTheHighlightStaysOnThePlayingPosition)
     QTest::mouseClick(app.buttons("Move up")[1], Qt::LeftButton);
     EXPECT_EQ(app.songIds(), (std::vector<std::string>{"two", "one", "three"}));
     // The playing position is a place in the list: One is at it now, and Three comes next.
-    EXPECT_EQ(app.text("Position in the setlist"), "Now 2 of 3");
-    EXPECT_EQ(app.text("Song playing"), "One");
+    EXPECT_EQ(app.text("setPosition"), "Now 2 of 3");
+    EXPECT_EQ(app.text("setSong"), "One");
     app.click("Next song");
-    EXPECT_EQ(app.text("Song playing"), "Three");
+    EXPECT_EQ(app.text("setSong"), "Three");
     app.click("Previous song");
     EXPECT_EQ(app.position(), 1);
 }
@@ -271,7 +274,7 @@ TEST(SetlistsScreen, NewRenameAndDeleteAfterAskingWhilePlaybackGoesOn)
     app.click("New setlist");
     ASSERT_EQ(app.context().setlists().size(), 2u);
     EXPECT_EQ(app.find<QLineEdit>("Setlist name")->text().toStdString(), "New setlist");
-    EXPECT_EQ(app.text("Setlist length"), "0 songs · 0:00");
+    EXPECT_EQ(app.text("setlistSummary"), "0 songs · 0:00");
     EXPECT_FALSE(app.context().setlists().back().autoAdvance);
     QTest::keyClicks(app.find<QLineEdit>("Setlist name"), " 2");
     EXPECT_EQ(app.context().setlists().back().name, "New setlist 2");

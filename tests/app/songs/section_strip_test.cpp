@@ -21,10 +21,11 @@ struct PlayingDemo : ShellFixture {
         context().play(song, {.source = PlaySource::Song, .songId = song.id});
     }
 
-    std::string text(const QString& name)
+    // The text of the strip's label `objectName`, which screen readers read as its name.
+    std::string text(const QString& objectName)
     {
-        auto* label = namedWidget(&strip, name);
-        return label == nullptr ? "(hidden)" : static_cast<QLabel*>(label)->text().toStdString();
+        auto* label = strip.findChild<QLabel*>(objectName);
+        return label == nullptr || !label->isVisibleTo(&strip) ? "(hidden)" : label->text().toStdString();
     }
     ChoiceButton* section(const QString& name) { return static_cast<ChoiceButton*>(namedWidget(&strip, name)); }
     // The strip's beat grid (no QObject class of its own, so found by its C++ type).
@@ -44,13 +45,13 @@ TEST(SectionStrip, FollowsTheCountInTheSectionTheBarAndTheTempoHeard)
 {
     PlayingDemo demo;
     demo.run(0.3);
-    EXPECT_EQ(demo.text("Playback status"), "Count-in…");
-    EXPECT_EQ(demo.text("Section playing"), "(hidden)");
+    EXPECT_EQ(demo.text("stripStatus"), "Count-in…");
+    EXPECT_EQ(demo.text("stripSection"), "(hidden)");
 
     demo.run(2.0); // past the one-bar count-in at 120
-    EXPECT_EQ(demo.text("Section playing"), "Intro");
-    EXPECT_EQ(demo.text("Bar"), "bar 1 / 4");
-    EXPECT_EQ(demo.text("Tempo heard"), "120 bpm");
+    EXPECT_EQ(demo.text("stripSection"), "Intro");
+    EXPECT_EQ(demo.text("stripBar"), "bar 1 / 4");
+    EXPECT_EQ(demo.text("stripTempo"), "120 bpm");
     EXPECT_TRUE(demo.section("Intro")->selected());
     EXPECT_EQ(demo.section("Outro (rit.)")->accessibleDescription().toStdString(), "4 bars · 120→84");
     EXPECT_EQ(demo.section("Intro")->toolTip().toStdString(), "Jump to this section");
@@ -59,10 +60,10 @@ TEST(SectionStrip, FollowsTheCountInTheSectionTheBarAndTheTempoHeard)
     EXPECT_EQ(grid->rhythm().beats.size(), 4u);
 
     demo.run(2.0);
-    EXPECT_EQ(demo.text("Bar"), "bar 2 / 4");
+    EXPECT_EQ(demo.text("stripBar"), "bar 2 / 4");
 
     demo.context().stop();
-    EXPECT_EQ(demo.text("Playback status"), "Stopped");
+    EXPECT_EQ(demo.text("stripStatus"), "Stopped");
     EXPECT_FALSE(demo.section("Intro")->selected());
 }
 
@@ -72,9 +73,9 @@ TEST(SectionStrip, ASectionButtonJumpsThereAndTheStripFollows)
     demo.run(2.3);
     QTest::mouseClick(demo.section("Bridge (7/8)"), Qt::LeftButton);
     demo.run(1.0); // the beat already handed to the audio clock still sounds first
-    EXPECT_EQ(demo.text("Section playing"), "Bridge (7/8)");
-    EXPECT_EQ(demo.text("Bar"), "bar 1 / 4");
-    EXPECT_EQ(demo.text("Tempo heard"), "240 bpm");
+    EXPECT_EQ(demo.text("stripSection"), "Bridge (7/8)");
+    EXPECT_EQ(demo.text("stripBar"), "bar 1 / 4");
+    EXPECT_EQ(demo.text("stripTempo"), "240 bpm");
     EXPECT_TRUE(demo.section("Bridge (7/8)")->selected());
     EXPECT_FALSE(demo.section("Intro")->selected());
     EXPECT_EQ(demo.grid()->rhythm().beats.size(), 3u); // 2+2+3 clicked by groups
@@ -92,10 +93,10 @@ TEST(SectionStrip, SaysWhenABeatIsSilentAndKeepsUpWithAnEditedSong)
     auto* silent = demo.strip.findChild<QLabel*>("silentTag");
     ASSERT_NE(silent, nullptr);
     demo.run(0.5);
-    EXPECT_EQ(demo.text("Bar"), "bar 1"); // open-ended: no bar count
+    EXPECT_EQ(demo.text("stripBar"), "bar 1"); // open-ended: no bar count
     EXPECT_FALSE(silent->isVisibleTo(&demo.strip));
     demo.run(2.0); // the second bar is the silent one
-    EXPECT_EQ(demo.text("Bar"), "bar 2");
+    EXPECT_EQ(demo.text("stripBar"), "bar 2");
     EXPECT_TRUE(silent->isVisibleTo(&demo.strip));
     EXPECT_EQ(demo.section("Intro")->accessibleDescription().toStdString(),
               QString::fromUtf8("∞ bars · 120").toStdString());
