@@ -19,7 +19,7 @@ declare -A allowed=(
   [app/tala]="rhythm audio tala tuner library app/context app/controls app/widgets app/export"
   [app/tuner]="rhythm audio tala tuner library app/context app/controls app/widgets"
   [app/songs]="rhythm audio tala tuner library app/context app/controls app/widgets app/export"
-  [app/setlists]="rhythm audio tala tuner library app/context app/controls app/widgets app/export"
+  [app/setlists]="rhythm audio tala tuner library app/context app/controls app/widgets app/export app/songs"
   [app/shell]="rhythm audio tala tuner library app/context app/controls app/widgets app/export app/metronome app/tala app/tuner app/songs app/setlists"
   [app/host]="rhythm audio tala tuner library app/context app/controls app/widgets app/shell"
 )

@@ -109,16 +109,7 @@ void SoundCard::refresh()
     const Settings& settings = context_.settings();
     const Mix& mix = settings.mix;
     for (size_t i = 0; i < sounds_.size(); ++i) {
-        ChoiceButton* button = sounds_[i];
-        const bool selected = clickSounds[i].id == mix.sound;
-        if (button->property("selected").toBool() == selected)
-            continue;
-        button->setSelected(selected);
-        // The name and hint take their colour from the button's state.
-        for (QLabel* part : button->findChildren<QLabel*>()) {
-            part->style()->unpolish(part);
-            part->style()->polish(part);
-        }
+        selectTile(sounds_[i], clickSounds[i].id == mix.sound);
     }
     const bool polyOn = settings.rhythm.poly && settings.rhythm.poly->on;
     polySoundField_->setVisible(polyOn);

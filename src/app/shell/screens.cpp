@@ -1,6 +1,7 @@
 #include "app/shell/screens.h"
 
 #include "app/metronome/metronome_screen.h"
+#include "app/setlists/setlists_screen.h"
 #include "app/tala/tala_screen.h"
 
 Screen* makeScreen(ScreenId id, AppContext& context)
@@ -10,8 +11,9 @@ Screen* makeScreen(ScreenId id, AppContext& context)
         return new MetronomeScreen(context);
     case ScreenId::Tala:
         return new TalaScreen(context);
-    case ScreenId::Songs:
     case ScreenId::Setlists:
+        return new SetlistsScreen(context);
+    case ScreenId::Songs:
     case ScreenId::Tuner:
         return nullptr;
     }

@@ -3,6 +3,7 @@
 #include "app/controls/choice_button.h"
 
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 ChoiceButton* soundTile(const QString& name, const QString& hint, std::function<void()> onChoose, QWidget* parent)
@@ -27,4 +28,15 @@ ChoiceButton* soundTile(const QString& name, const QString& hint, std::function<
     layout->addStretch(1);
     button->setMinimumHeight(64);
     return button;
+}
+
+void selectTile(ChoiceButton* tile, bool selected)
+{
+    if (tile->property("selected").toBool() == selected)
+        return;
+    tile->setSelected(selected);
+    for (QLabel* part : tile->findChildren<QLabel*>()) {
+        part->style()->unpolish(part);
+        part->style()->polish(part);
+    }
 }

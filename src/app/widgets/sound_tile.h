@@ -11,3 +11,6 @@ class ChoiceButton;
 class QWidget;
 
 ChoiceButton* soundTile(const QString& name, const QString& hint, std::function<void()> onChoose, QWidget* parent);
+
+// Shows the tile as the selected option or not; its name and hint take their colour from it.
+void selectTile(ChoiceButton* tile, bool selected);
