@@ -2,6 +2,7 @@
 
 #include "app/metronome/metronome_screen.h"
 #include "app/tala/tala_screen.h"
+#include "app/tuner/tuner_screen.h"
 
 Screen* makeScreen(ScreenId id, AppContext& context)
 {
@@ -10,9 +11,10 @@ Screen* makeScreen(ScreenId id, AppContext& context)
         return new MetronomeScreen(context);
     case ScreenId::Tala:
         return new TalaScreen(context);
+    case ScreenId::Tuner:
+        return new TunerScreen(context);
     case ScreenId::Songs:
     case ScreenId::Setlists:
-    case ScreenId::Tuner:
         return nullptr;
     }
     return nullptr;
