@@ -24,12 +24,8 @@ ChordView::ChordView(QWidget* parent) : QWidget(parent)
     layout->setSpacing(8);
 
     lines_ = new ReadingLines(this);
-    name_ = new QLabel(lines_);
-    name_->setObjectName("chordName");
-    name_->setAccessibleName("Chord");
-    type_ = new QLabel(lines_);
-    type_->setObjectName("chordType");
-    type_->setAccessibleName("Chord notes");
+    name_ = lines_->makeLabel("chordName", "Chord");
+    type_ = lines_->makeLabel("chordType", "Chord notes");
     type_->setWordWrap(true);
     type_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lines_->addLine({name_}, 0, 116, 100);

@@ -16,14 +16,6 @@
 
 namespace {
 
-QLabel* label(const char* objectName, const QString& accessibleName, QWidget* parent)
-{
-    auto* made = new QLabel(parent);
-    made->setObjectName(objectName);
-    made->setAccessibleName(accessibleName);
-    return made;
-}
-
 QString svaraLine(const TunerSettings& settings, const SvaraPosition& svara)
 {
     QString line = QString::fromUtf8(svaraName(settings, svara.index));
@@ -57,12 +49,12 @@ NoteView::NoteView(std::function<void(int)> onString, QWidget* parent) : QWidget
     layout->addWidget(gauge_, 0, Qt::AlignHCenter);
 
     lines_ = new ReadingLines(this);
-    name_ = label("noteName", "Note", lines_);
-    octave_ = label("noteOctave", "Octave", lines_);
-    cents_ = label("centsLine", "Cents", lines_);
-    toString_ = label("toString", "Nearest string", lines_);
-    frequency_ = label("frequency", "Frequency", lines_);
-    svara_ = label("svaraLine", "Svara", lines_);
+    name_ = lines_->makeLabel("noteName", "Note");
+    octave_ = lines_->makeLabel("noteOctave", "Octave");
+    cents_ = lines_->makeLabel("centsLine", "Cents");
+    toString_ = lines_->makeLabel("toString", "Nearest string");
+    frequency_ = lines_->makeLabel("frequency", "Frequency");
+    svara_ = lines_->makeLabel("svaraLine", "Svara");
     svara_->setWordWrap(true);
     svara_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lines_->addLine({name_, octave_}, 0, 112, 96);

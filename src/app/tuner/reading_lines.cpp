@@ -18,6 +18,14 @@ void ReadingLines::addLine(std::vector<QLabel*> labels, int gap, int height, int
     setNarrow(narrow_);
 }
 
+QLabel* ReadingLines::makeLabel(const char* objectName, const QString& accessibleName)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(objectName);
+    label->setAccessibleName(accessibleName);
+    return label;
+}
+
 void ReadingLines::setNarrow(bool narrow)
 {
     narrow_ = narrow;

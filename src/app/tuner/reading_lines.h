@@ -17,6 +17,9 @@ public:
     // A new line of labels made in this box, `gap` px apart, `height` px high on wide windows and
     // `narrowHeight` on narrow ones. A wrapping label takes the whole width.
     void addLine(std::vector<QLabel*> labels, int gap, int height, int narrowHeight);
+    // A label for a line of this box, styled by `objectName` and known to screen readers by
+    // what it shows (its text is read as its description).
+    QLabel* makeLabel(const char* objectName, const QString& accessibleName);
     void setNarrow(bool narrow);
     // Sets a label's text and places its line again; nothing when the text is the same.
     void setText(QLabel* label, const QString& text);

@@ -29,12 +29,8 @@ StrikeView::StrikeView(QWidget* parent) : QWidget(parent)
     layout->addWidget(gauge_, 0, Qt::AlignHCenter);
 
     lines_ = new ReadingLines(this);
-    svara_ = new QLabel(lines_);
-    svara_->setObjectName("strikeSvara");
-    svara_->setAccessibleName("Strike svara");
-    detail_ = new QLabel(lines_);
-    detail_->setObjectName("strikeDetail");
-    detail_->setAccessibleName("Strike");
+    svara_ = lines_->makeLabel("strikeSvara", "Strike svara");
+    detail_ = lines_->makeLabel("strikeDetail", "Strike");
     detail_->setWordWrap(true);
     detail_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lines_->addLine({svara_}, 0, 100, 100);
