@@ -1,5 +1,7 @@
 #include "library/record_json.h"
 
+#include "library/json_member.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -32,15 +34,6 @@ constexpr std::initializer_list<const char*> kSettingsMembers{"mix",         "rh
 
 // ---- writing
 
-// Whole numbers as integers (120, not 120.0); others as the shortest text that reads back the same.
-Json number(double x)
-{
-    constexpr double kExactInteger = 9007199254740992.0; // 2^53
-    if (std::isfinite(x) && x == std::floor(x) && std::abs(x) <= kExactInteger)
-        return static_cast<std::int64_t>(x);
-    return x;
-}
-
 template <class T>
 void putOptional(Json& object, const char* key, const std::optional<T>& value)
 {
@@ -65,7 +58,7 @@ Json toJson(const Beat& beat)
 
 Json toJson(const Polyrhythm& poly)
 {
-    Json json{{"kind", poly.kind}, {"on", poly.on}, {"count", poly.count}, {"volume", number(poly.volume)}};
+    Json json{{"kind", poly.kind}, {"on", poly.on}, {"count", poly.count}, {"volume", jsonNumber(poly.volume)}};
     putUnknownMembers(json, poly.unknownMembers);
     return json;
 }
@@ -75,8 +68,8 @@ Json toJson(const BolLayer& layer)
     Json json{{"kind", layer.kind},
               {"on", layer.on},
               {"bols", layer.bols},
-              {"ratio", number(layer.ratio)},
-              {"volume", number(layer.volume)}};
+              {"ratio", jsonNumber(layer.ratio)},
+              {"volume", jsonNumber(layer.volume)}};
     putUnknownMembers(json, layer.unknownMembers);
     return json;
 }
@@ -84,7 +77,7 @@ Json toJson(const BolLayer& layer)
 Json toJson(const DroneSettings& drone)
 {
     return Json{
-        {"kind", drone.kind}, {"note", drone.note}, {"volume", number(drone.volume)}, {"withTala", drone.withTala}};
+        {"kind", drone.kind}, {"note", drone.note}, {"volume", jsonNumber(drone.volume)}, {"withTala", drone.withTala}};
 }
 
 // ---- reading
@@ -308,7 +301,7 @@ Json toJson(const Rhythm& rhythm)
     for (const Beat& beat : rhythm.beats)
         beats.push_back(toJson(beat));
     json["beats"] = std::move(beats);
-    json["swing"] = number(rhythm.swing);
+    json["swing"] = jsonNumber(rhythm.swing);
     json["voice"] = rhythm.voice;
     putOptional(json, "taalId", rhythm.taalId);
     if (rhythm.poly)
@@ -326,11 +319,11 @@ Json toJson(const Automation& automation)
     const RandomMute& randomMute = automation.randomMute;
     Json json{{"trainer",
                {{"on", trainer.on},
-                {"stepBpm", number(trainer.stepBpm)},
+                {"stepBpm", jsonNumber(trainer.stepBpm)},
                 {"everyBars", trainer.everyBars},
-                {"maxBpm", number(trainer.maxBpm)}}},
+                {"maxBpm", jsonNumber(trainer.maxBpm)}}},
               {"gap", {{"on", gap.on}, {"playBars", gap.playBars}, {"muteBars", gap.muteBars}}},
-              {"randomMute", {{"on", randomMute.on}, {"percent", number(randomMute.percent)}}}};
+              {"randomMute", {{"on", randomMute.on}, {"percent", jsonNumber(randomMute.percent)}}}};
     putUnknownMembers(json["trainer"], trainer.unknownMembers);
     putUnknownMembers(json["gap"], gap.unknownMembers);
     putUnknownMembers(json["randomMute"], randomMute.unknownMembers);
@@ -344,9 +337,9 @@ Json toJson(const Section& section)
     json["id"] = section.id;
     json["name"] = section.name;
     json["rhythm"] = toJson(section.rhythm);
-    json["bpm"] = number(section.bpm);
+    json["bpm"] = jsonNumber(section.bpm);
     if (section.bpmEnd)
-        json["bpmEnd"] = number(*section.bpmEnd);
+        json["bpmEnd"] = jsonNumber(*section.bpmEnd);
     json["bars"] = section.bars;
     putUnknownMembers(json, section.unknownMembers);
     return json;
@@ -381,13 +374,13 @@ Json toJson(const Mix& mix)
 {
     return Json{{"sound", mix.sound},
                 {"polySound", mix.polySound},
-                {"volume", number(mix.volume)},
-                {"beat", number(mix.beat)},
-                {"sub", number(mix.sub)},
-                {"poly", number(mix.poly)},
-                {"drums", number(mix.drums)},
+                {"volume", jsonNumber(mix.volume)},
+                {"beat", jsonNumber(mix.beat)},
+                {"sub", jsonNumber(mix.sub)},
+                {"poly", jsonNumber(mix.poly)},
+                {"drums", jsonNumber(mix.drums)},
                 {"clicksWithDrums", mix.clicksWithDrums},
-                {"sa", number(mix.sa)},
+                {"sa", jsonNumber(mix.sa)},
                 {"flash", mix.flash},
                 {"carnaticBeat", mix.carnaticBeat},
                 {"hindustaniBeat", mix.hindustaniBeat},
@@ -400,11 +393,11 @@ Json toJson(const Settings& settings)
     putUnknownMembers(mix, settings.unknownMixMembers);
     Json json{{"mix", std::move(mix)},
               {"rhythm", toJson(settings.rhythm)},
-              {"bpm", number(settings.bpm)},
+              {"bpm", jsonNumber(settings.bpm)},
               {"automation", toJson(settings.automation)},
               {"countInBars", settings.countInBars},
-              {"a4", number(settings.a4)},
-              {"saHz", number(settings.saHz)},
+              {"a4", jsonNumber(settings.a4)},
+              {"saHz", jsonNumber(settings.saHz)},
               {"tab", settings.tab}};
     putUnknownMembers(json, settings.unknownMembers);
     return json;

@@ -1,34 +1,10 @@
 #include "library/tala_settings_json.h"
 
+#include "library/json_member.h"
 #include "library/store/key_value_store.h"
 #include "rhythm/tempo.h"
 
 #include <variant>
-
-namespace {
-
-template <class T>
-void take(const Json& json, const char* key, T& field)
-{
-    const auto found = json.find(key);
-    if (found == json.end())
-        return;
-    if constexpr (std::is_same_v<T, bool>) {
-        if (found->is_boolean())
-            field = found->get<bool>();
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        if (found->is_string())
-            field = found->get<std::string>();
-    } else if constexpr (std::is_same_v<T, int>) {
-        if (found->is_number_integer())
-            field = found->get<int>();
-    } else {
-        if (found->is_number())
-            field = found->get<double>();
-    }
-}
-
-} // namespace
 
 Json toJson(const TalaSettings& settings)
 {
@@ -45,17 +21,17 @@ TalaSettings talaSettingsFromJson(const Json& json)
     TalaSettings settings;
     if (!json.is_object())
         return settings;
-    take(json, "family", settings.family);
-    take(json, "cTala", settings.cTala);
-    take(json, "jati", settings.jati);
-    take(json, "nadai", settings.nadai);
-    take(json, "kalai", settings.kalai);
-    take(json, "solkattu", settings.solkattu);
-    take(json, "hTaal", settings.hTaal);
-    take(json, "layakari", settings.layakari);
-    take(json, "theka", settings.theka);
-    take(json, "altGrouping", settings.altGrouping);
-    take(json, "bpm", settings.bpm);
+    takeMember(json, "family", settings.family);
+    takeMember(json, "cTala", settings.cTala);
+    takeMember(json, "jati", settings.jati);
+    takeMember(json, "nadai", settings.nadai);
+    takeMember(json, "kalai", settings.kalai);
+    takeMember(json, "solkattu", settings.solkattu);
+    takeMember(json, "hTaal", settings.hTaal);
+    takeMember(json, "layakari", settings.layakari);
+    takeMember(json, "theka", settings.theka);
+    takeMember(json, "altGrouping", settings.altGrouping);
+    takeMember(json, "bpm", settings.bpm);
     settings.bpm = clampBpm(settings.bpm);
     return settings;
 }

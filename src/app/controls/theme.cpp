@@ -79,6 +79,37 @@ QPushButton#danger, QPushButton[danger="true"] { color: #EF4444; }
 #rowDetail { color: #8C96AA; font-size: 12px; }
 #rowButton { min-width: 32px; max-width: 32px; padding: 0; }
 #rowButton:disabled, #songStep:disabled { color: #46526E; background: transparent; }
+#listenButton { min-height: 34px; font-weight: 600; }
+#listenButton[accent="true"] { background: #F2C14E; color: #1A1405; border-color: #F2C14E; }
+#errorPanel { color: #EF4444; background: rgba(239,68,68,0.10); border: 1px solid rgba(239,68,68,0.30);
+              border-radius: 10px; padding: 8px 12px; }
+#noteName, #chordName { font-size: 96px; font-weight: 600; }
+#noteName[narrow="true"], #chordName[narrow="true"] { font-size: 80px; }
+#noteOctave { font-size: 40px; color: #8C96AA; }
+#noteOctave[narrow="true"] { font-size: 32px; }
+#centsLine { font-size: 20px; font-weight: 600; color: #C3CAD6; }
+#centsLine[inTune="true"] { color: #22C55E; }
+#toString, #orLabel { font-size: 13px; color: #8C96AA; }
+#frequency, #chordType, #strikeDetail { font-size: 16px; color: #C3CAD6; }
+#svaraLine { font-size: 14px; color: #7CC4FF; }
+#stringButton { padding: 0; min-height: 56px; max-height: 56px; }
+#stringButton[nearest="true"] { border: 2px solid #F2C14E; }
+#stringButton[inTune="true"] { border: 2px solid #22C55E; background: rgba(34,197,94,0.12); }
+#stringButton[sounding="true"] { border: 2px solid #7CC4FF; }
+#stringNote { font-size: 16px; font-weight: 600; background: transparent; }
+#stringHz { font-size: 12px; color: #8C96AA; background: transparent; }
+#chordChip, #classChip, #strikeChip { background: rgba(255,255,255,0.05); border: 1px solid rgba(255,255,255,0.10);
+                                      border-radius: 8px; color: #C3CAD6; font-weight: 600; }
+#chordChip { font-size: 12px; min-height: 22px; max-height: 22px; padding: 0 8px; border-radius: 6px; }
+#classChip[active="true"] { background: #F2C14E; border-color: #F2C14E; color: #1A1405; }
+#strikeSvara { font-size: 80px; font-weight: 600; }
+#strikeSvara[narrow="true"] { font-size: 64px; }
+#strikesHeading { font-size: 13px; font-weight: 600; color: #C3CAD6; }
+#strikeChip { font-size: 12px; padding: 0 8px; }
+#strikeChip[even="true"] { background: rgba(34,197,94,0.14); border-color: rgba(34,197,94,0.55); color: #86EFAC; }
+#a4Preset, #smallButton { min-height: 26px; max-height: 26px; padding: 0 8px; font-size: 11px; font-weight: 600; }
+#a4Preset[current="true"] { border: 2px solid #F2C14E; }
+#smallButton[sounding="true"] { border: 2px solid #7CC4FF; }
 
 #card { background: rgba(255,255,255,0.035); border: 1px solid rgba(255,255,255,0.075); border-radius: 16px; }
 #cardTitle { font-size: 16px; font-weight: 600; }
@@ -139,9 +170,14 @@ QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 
 void theme::setSelected(QWidget* widget, bool selected)
 {
-    if (widget->property("selected").toBool() == selected)
+    setStyleFlag(widget, "selected", selected);
+}
+
+void theme::setStyleFlag(QWidget* widget, const char* property, bool on)
+{
+    if (widget->property(property).toBool() == on)
         return;
-    widget->setProperty("selected", selected);
+    widget->setProperty(property, on);
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
 }

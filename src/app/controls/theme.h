@@ -57,5 +57,7 @@ QWidget* makeDivider(QWidget* parent);
 
 // Sets the "selected" property that the style sheet fills with amber, and restyles the widget.
 void setSelected(QWidget* widget, bool selected);
+// Sets a true/false property the style sheet draws by, and restyles the widget when it changed.
+void setStyleFlag(QWidget* widget, const char* property, bool on);
 
 } // namespace theme

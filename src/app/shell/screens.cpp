@@ -3,6 +3,7 @@
 #include "app/metronome/metronome_screen.h"
 #include "app/setlists/setlists_screen.h"
 #include "app/tala/tala_screen.h"
+#include "app/tuner/tuner_screen.h"
 
 Screen* makeScreen(ScreenId id, AppContext& context)
 {
@@ -13,8 +14,9 @@ Screen* makeScreen(ScreenId id, AppContext& context)
         return new TalaScreen(context);
     case ScreenId::Setlists:
         return new SetlistsScreen(context);
-    case ScreenId::Songs:
     case ScreenId::Tuner:
+        return new TunerScreen(context);
+    case ScreenId::Songs:
         return nullptr;
     }
     return nullptr;

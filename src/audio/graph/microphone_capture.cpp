@@ -74,7 +74,9 @@ std::optional<std::string> MicrophoneCapture::open(const std::string& id, double
     parameters.device = device;
     parameters.channelCount = 1;
     parameters.sampleFormat = paFloat32;
-    parameters.suggestedLatency = info->defaultLowInputLatency;
+    // The analysis reads the ring every 40 ms, so the input is asked for in large blocks: the
+    // fewer wake-ups of the capture thread cost a fraction of the small ones' time.
+    parameters.suggestedLatency = info->defaultHighInputLatency;
     double rate = sampleRate;
     if (Pa_IsFormatSupported(&parameters, nullptr, rate) != paFormatIsSupported)
         rate = info->defaultSampleRate;

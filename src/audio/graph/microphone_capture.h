@@ -14,6 +14,7 @@
 struct AudioInput {
     std::string id;    // stable across runs: the host API and device name
     std::string label; // the device name as the system gives it
+    bool operator==(const AudioInput&) const = default;
 };
 
 class MicrophoneCapture {

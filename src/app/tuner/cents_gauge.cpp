@@ -1,0 +1,141 @@
+#include "app/tuner/cents_gauge.h"
+
+#include "app/controls/reduced_motion.h"
+#include "app/controls/theme.h"
+#include "app/tuner/tuner_look.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double planWidth = 240;
+constexpr double planHeight = 140;
+const QPointF pivot{120, 125};
+const QColor tickGrey{0x4A, 0x51, 0x68};
+const QColor labelGrey{0x71, 0x71, 0x7A};
+
+// The point at `radius` from the pivot, `degrees` from straight up (clockwise positive).
+QPointF onDial(double degrees, double radius)
+{
+    const double a = degrees * std::numbers::pi / 180;
+    return pivot + QPointF(radius * std::sin(a), -radius * std::cos(a));
+}
+
+} // namespace
+
+double needleAngle(std::optional<double> cents)
+{
+    return cents ? std::clamp(*cents, -50.0, 50.0) / 50 * 60 : 0;
+}
+
+namespace {
+
+// The needle moves in steps of a quarter degree (a fifth of a cent, half a pixel at its tip),
+// so that a steady note does not keep it trembling, and repainting, at every reading.
+double drawnAngle(std::optional<double> cents)
+{
+    return std::round(needleAngle(cents) * 4) / 4;
+}
+
+} // namespace
+
+CentsGauge::CentsGauge(QWidget* parent) : QWidget(parent)
+{
+    setAccessibleName("Tuning gauge");
+    setAccessibleDescription("no pitch");
+    glide_.setDuration(90);
+    glide_.setEasingCurve(QEasingCurve::Linear);
+    connect(&glide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        angle_ = value.toDouble();
+        update();
+    });
+    setScale(1.5);
+}
+
+void CentsGauge::setScale(double scale)
+{
+    setFixedSize(static_cast<int>(std::lround(planWidth * scale)), static_cast<int>(std::lround(planHeight * scale)));
+}
+
+bool CentsGauge::inTune() const
+{
+    return cents_ && std::abs(*cents_) <= tuner::inTuneCents;
+}
+
+void CentsGauge::setReading(std::optional<double> cents, bool live, const QString& spoken)
+{
+    const QString description = cents ? spoken : QString("no pitch");
+    if (accessibleDescription() != description)
+        setAccessibleDescription(description);
+    const bool looks = inTune() != (cents && std::abs(*cents) <= tuner::inTuneCents) || live != live_;
+    cents_ = cents;
+    live_ = live;
+    const double target = drawnAngle(cents);
+    if (target != target_) {
+        target_ = target;
+        glide_.stop();
+        if (reducedMotion::asked()) {
+            angle_ = target;
+            update();
+        } else {
+            glide_.setStartValue(angle_);
+            glide_.setEndValue(target);
+            glide_.start();
+        }
+    } else if (looks)
+        update();
+}
+
+void CentsGauge::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const double scale = std::min(width() / planWidth, height() / planHeight);
+    p.translate((width() - planWidth * scale) / 2, (height() - planHeight * scale) / 2);
+    p.scale(scale, scale);
+
+    // The in-tune band, ±5 cents.
+    QColor band = tuner::green;
+    band.setAlphaF(0.35f);
+    p.setPen(QPen(band, 8, Qt::SolidLine, Qt::FlatCap));
+    const QRectF circle(pivot.x() - 100, pivot.y() - 100, 200, 200);
+    const double bandDegrees = tuner::inTuneCents / 50 * 60;
+    p.drawArc(circle, static_cast<int>(std::lround((90 - bandDegrees) * 16)),
+              static_cast<int>(std::lround(2 * bandDegrees * 16)));
+
+    // A tick every 5 cents; the long ones at −50, −25, 0, +25 and +50.
+    for (int i = -10; i <= 10; ++i) {
+        const bool major = i % 5 == 0;
+        p.setPen(QPen(i == 0 ? tuner::green : tickGrey, major ? 2.5 : 1.5, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(onDial(i * 6.0, major ? 92 : 98), onDial(i * 6.0, 106));
+    }
+
+    QFont font = p.font();
+    font.setPixelSize(10);
+    p.setFont(font);
+    p.setPen(labelGrey);
+    const auto label = [&p](QPointF centre, const QString& text) {
+        p.drawText(QRectF(centre.x() - 30, centre.y() - 8, 60, 16), Qt::AlignCenter, text);
+    };
+    label(onDial(-60, 106) + QPointF(0, 16), QString::fromUtf8("−50"));
+    label(onDial(60, 106) + QPointF(0, 16), "+50");
+    label(QPointF(onDial(-60, 106).x(), pivot.y()), "flat");
+    label(QPointF(onDial(60, 106).x(), pivot.y()), "sharp");
+
+    const QColor colour = inTune() ? tuner::green : theme::accent;
+    p.save();
+    if (!live_)
+        p.setOpacity(0.25);
+    p.setPen(QPen(colour, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(pivot, onDial(angle_, pivot.y() - 30));
+    p.restore();
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawEllipse(pivot, 6, 6);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// A thin bar showing how loud the input is, filled in amber to the level in whole percent and
+// gliding there over 75 ms. Interface thread only.
+
+#include <QVariantAnimation>
+#include <QWidget>
+
+class LevelBar : public QWidget {
+public:
+    explicit LevelBar(QWidget* parent = nullptr);
+
+    // 0 to 1.
+    void setLevel(double level);
+    int percent() const { return percent_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int percent_ = 0;
+    double shown_ = 0; // the percentage drawn while the bar glides
+    QVariantAnimation glide_;
+};
