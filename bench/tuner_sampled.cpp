@@ -98,6 +98,14 @@ private:
     std::vector<float> left_, right_, recording_;
 };
 
+// Whether the recorder has its soundfont; when not, the benchmark says so and is skipped.
+bool ready(const Recorder& recorder, benchmark::State& state)
+{
+    if (!recorder.loaded())
+        state.SkipWithError("the soundfont cannot be read");
+    return recorder.loaded();
+}
+
 struct Instrument {
     const char* name;
     int program; // General MIDI, from 0
@@ -186,10 +194,8 @@ void BM_SampledNotes(benchmark::State& state, const std::string& only)
     for (auto _ : state) {
         for (double rate : {44100.0, 48000.0}) {
             Recorder recorder(rate);
-            if (!recorder.loaded()) {
-                state.SkipWithError("the soundfont cannot be read");
+            if (!ready(recorder, state))
                 return;
-            }
             for (const Instrument& instrument : instruments()) {
                 if (!only.empty() && only != instrument.name)
                     continue;
@@ -254,10 +260,8 @@ void BM_SampledChords(benchmark::State& state)
     ChordTally tally;
     for (auto _ : state) {
         Recorder recorder(48000);
-        if (!recorder.loaded()) {
-            state.SkipWithError("the soundfont cannot be read");
+        if (!ready(recorder, state))
             return;
-        }
         for (const Player& player : players) {
             for (int root = 0; root < 12; ++root) {
                 for (int shape = 0; shape < 4; ++shape) {
@@ -297,10 +301,8 @@ void BM_SampledStrokes(benchmark::State& state)
     StrokeTally tally;
     for (auto _ : state) {
         Recorder recorder(48000);
-        if (!recorder.loaded()) {
-            state.SkipWithError("the soundfont cannot be read");
+        if (!ready(recorder, state))
             return;
-        }
         std::mt19937 generator(3);
         auto uniform = [&](double low, double high) {
             return std::uniform_real_distribution<double>(low, high)(generator);
