@@ -4,16 +4,14 @@
 // of varying strength and attack. The figures are the counters of one run of each
 // benchmark; the time is that of analysing the whole set.
 
-#include "../tests/tuner/tones.h"
-#include "tuner/chord_profile.h"
-#include "tuner/pitch.h"
-#include "tuner/pitch_tracker.h"
+#include "tracker_session.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,49 +19,6 @@
 namespace {
 
 constexpr double tau = 2 * std::numbers::pi;
-
-// Plays a signal into a tracker's ring, ticking every 40 ms of audio time.
-class Session {
-public:
-    Session(double rate, TrackerMode mode) : rate_(rate)
-    {
-        tracker.mode = mode;
-        tracker.listen(ring_, rate);
-    }
-
-    void play(double seconds, const std::function<double(double)>& signal)
-    {
-        const int count = static_cast<int>(std::lround(seconds / PitchTracker::tickSeconds));
-        for (int k = 0; k < count; ++k) {
-            ++ticks_;
-            const auto until = static_cast<std::size_t>(std::lround(ticks_ * PitchTracker::tickSeconds * rate_));
-            block_.clear();
-            for (; written_ < until; ++written_)
-                block_.push_back(static_cast<float>(signal(static_cast<double>(written_) / rate_)));
-            ring_.write(block_);
-            tracker.tick();
-        }
-    }
-
-    double now() const { return ticks_ * PitchTracker::tickSeconds; }
-
-    PitchTracker tracker;
-
-private:
-    double rate_;
-    SampleRing ring_{65536};
-    std::vector<float> block_;
-    std::size_t written_ = 0;
-    int ticks_ = 0;
-};
-
-double percentile(std::vector<double> values, double share)
-{
-    if (values.empty())
-        return NAN;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(share * values.size()))];
-}
 
 // A tone of known pitch: its samples at time t (seconds from its start).
 struct TestTone {
@@ -127,49 +82,20 @@ std::vector<TestTone> toneKinds()
 // silence, then one second of the tone.
 void BM_NoteAccuracy(benchmark::State& state)
 {
-    std::vector<double> errors;
-    int accepted = 0, ticks = 0, gross = 0, octave = 0;
-    std::vector<double> settleTimes;
+    NoteTally tally;
     for (auto _ : state) {
         for (const TestTone& tone : toneKinds()) {
             for (int midi = 23; midi <= 95; midi += 5) {
                 for (double rate : {44100.0, 48000.0}) {
                     const double f0 = midiToHz(midi);
                     Session session(rate, TrackerMode::Note);
-                    double settledAt = NAN;
-                    int steady = 0;
-                    session.tracker.onFrame = [&](const PitchFrame& frame) {
-                        const double age = session.now() - 0.2;
-                        if (age < PitchTracker::detectorSize / rate)
-                            return; // the window still holds the silence before
-                        ++ticks;
-                        if (!frame.hz) {
-                            steady = 0;
-                            return;
-                        }
-                        ++accepted;
-                        const double cents = centsBetween(*frame.hz, f0);
-                        errors.push_back(std::abs(cents));
-                        gross += std::abs(cents) > 50;
-                        octave += std::abs(std::abs(cents) - 1200) < 50;
-                        steady = std::abs(cents) < 10 ? steady + 1 : 0;
-                        if (steady == 3 && std::isnan(settledAt))
-                            settledAt = age;
-                    };
+                    tally.follow(session, f0, 0.2, 1.2);
                     session.play(1.2, [&](double t) { return t < 0.2 ? 0.0 : tone.signal(t - 0.2, f0); });
-                    if (!std::isnan(settledAt))
-                        settleTimes.push_back(settledAt);
                 }
             }
         }
     }
-    state.counters["ticks"] = ticks;
-    state.counters["accepted_%"] = 100.0 * accepted / ticks;
-    state.counters["gross_%"] = 100.0 * gross / std::max(1, accepted);
-    state.counters["octave_errors"] = octave;
-    state.counters["median_cents"] = percentile(errors, 0.5);
-    state.counters["p90_cents"] = percentile(errors, 0.9);
-    state.counters["median_settle_s"] = percentile(settleTimes, 0.5);
+    tally.report(state);
 }
 BENCHMARK(BM_NoteAccuracy)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -185,7 +111,7 @@ void BM_ChordAccuracy(benchmark::State& state)
         {"", {0, 7, 12, 16, 19, 24}}, {"m", {0, 7, 12, 15, 19, 24}}, {"7", {0, 7, 10, 16, 19}},
         {"", {0, 4, 7, 12}},          {"m", {0, 3, 7, 12}},
     };
-    int chords = 0, top1 = 0, top4 = 0;
+    ChordTally tally;
     for (auto _ : state) {
         for (const Shape& shape : shapes) {
             for (int root = 0; root < 12; ++root) {
@@ -193,10 +119,7 @@ void BM_ChordAccuracy(benchmark::State& state)
                     const int bass = 40 + (root + 8) % 12; // E2 to D♯3
                     Session session(48000, TrackerMode::Chord);
                     ChordProfile profile;
-                    session.tracker.onFrame = [&](const PitchFrame& frame) {
-                        if (frame.chroma)
-                            profile.add(*frame.chroma);
-                    };
+                    ChordTally::show(session, profile);
                     session.play(1.0, [&](double t) {
                         double x = 0;
                         for (std::size_t i = 0; i < shape.voicing.size(); ++i) {
@@ -210,19 +133,12 @@ void BM_ChordAccuracy(benchmark::State& state)
                         }
                         return x;
                     });
-                    const std::string expected = std::string(noteNames[pitchClass(bass)]) + shape.suffix;
-                    ++chords;
-                    const auto& named = profile.chords();
-                    top1 += !named.empty() && named[0].name == expected;
-                    top4 += std::any_of(named.begin(), named.end(),
-                                        [&](const ChordCandidate& chord) { return chord.name == expected; });
+                    tally.judge(profile, std::string(noteNames[pitchClass(bass)]) + shape.suffix);
                 }
             }
         }
     }
-    state.counters["chords"] = chords;
-    state.counters["top1_%"] = 100.0 * top1 / chords;
-    state.counters["top4_%"] = 100.0 * top4 / chords;
+    tally.report(state);
 }
 BENCHMARK(BM_ChordAccuracy)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -233,8 +149,7 @@ void BM_StrikeAccuracy(benchmark::State& state)
     struct Stroke {
         double at, strength, hz, decay, attack;
     };
-    int strokes = 0, detected = 0, extra = 0;
-    std::vector<double> pitchErrors;
+    StrokeTally tally;
     for (auto _ : state) {
         std::mt19937 generator(5);
         auto uniform = [&](double low, double high) {
@@ -248,8 +163,7 @@ void BM_StrikeAccuracy(benchmark::State& state)
             at += uniform(0.4, 0.9);
         }
         Session session(48000, TrackerMode::Strike);
-        std::vector<std::pair<double, double>> reported;
-        session.tracker.onStrike = [&](double hz) { reported.emplace_back(session.now(), hz); };
+        tally.listen(session);
         session.play(at + 0.5, [&](double t) {
             double x = 0;
             for (const Stroke& s : played) {
@@ -261,26 +175,12 @@ void BM_StrikeAccuracy(benchmark::State& state)
             }
             return x;
         });
-        strokes = static_cast<int>(played.size());
-        std::vector<bool> matched(played.size());
-        for (const auto& [when, hz] : reported) {
-            bool found = false;
-            for (std::size_t i = 0; i < played.size(); ++i) {
-                const double age = when - played[i].at;
-                if (!matched[i] && age > 0.25 && age < 0.5) {
-                    matched[i] = found = true;
-                    pitchErrors.push_back(std::abs(centsBetween(hz, played[i].hz)));
-                    break;
-                }
-            }
-            extra += !found;
-        }
-        detected = static_cast<int>(std::count(matched.begin(), matched.end(), true));
+        std::vector<StrokeTally::Stroke> heard;
+        for (const Stroke& s : played)
+            heard.push_back({s.at, s.hz});
+        tally.judge(heard);
     }
-    state.counters["strokes"] = strokes;
-    state.counters["detected_%"] = 100.0 * detected / strokes;
-    state.counters["extra_reports"] = extra;
-    state.counters["median_cents"] = percentile(pitchErrors, 0.5);
+    tally.report(state);
 }
 BENCHMARK(BM_StrikeAccuracy)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -38,13 +38,17 @@ double norm(const Chroma& profile)
 }
 
 // A power chord has no third: once either third sounds clearly it is out of contention,
-// and even without one it gives way to a full triad that fits as well. Four-note chords
-// pay a little for the extra note they could match by chance.
+// and even without one it gives way to a full triad that fits as well. Its own notes' overtones
+// put a little of the major third into the profile (the root's fifth harmonic), so a third
+// counts only above a tenth of the stronger of root and fifth; measured against them, the
+// test is the same for a profile of any scale. Four-note chords pay a little for the extra
+// note they could match by chance.
 double penalty(const ChordType& type, const Chroma& profile, int root)
 {
     if (type.id == "5") {
         const double third = std::max(profile[pitchClass(root + 3)], profile[pitchClass(root + 4)]);
-        return third > 0.04 ? 1 : 0.02;
+        const double frame = std::max(profile[pitchClass(root)], profile[pitchClass(root + 7)]);
+        return third > 0.1 * frame ? 1 : 0.02;
     }
     return 0.012 * std::max(0, static_cast<int>(type.intervals.size()) - 3);
 }

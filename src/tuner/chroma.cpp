@@ -29,9 +29,12 @@ Chroma chromaFromSpectrum(std::span<const float> decibels, double sampleRate, in
         if (!(level >= top - 40) || level < decibels[k - 1] || level < decibels[k + 1])
             continue;
         const double hz = (k + peakOffset(decibels, k)) * binWidth;
-        const double amplitude = std::pow(10.0, (level - top) / 20); // 1 for the loudest
-        const double power = amplitude * amplitude;
-        chroma[pitchClass(roundedInt(hzToMidi(hz, a4)))] += hz >= 1000 ? 0.6 * power : power;
+        // Weighted as 10^(dB / 25) below the loudest: 0.16 for a peak 20 dB down, 0.025 at
+        // 40 dB. As power (10^(dB / 10), 0.01 at 20 dB) a chord's third, which often sounds
+        // 20 dB below its root, vanishes under the root's own overtones, and the chord is
+        // named after its loudest note.
+        const double weight = std::pow(10.0, (level - top) / 25); // 1 for the loudest
+        chroma[pitchClass(roundedInt(hzToMidi(hz, a4)))] += hz >= 1000 ? 0.6 * weight : weight;
     }
 
     double sum = 0;

@@ -22,7 +22,10 @@ BinRange binRange(std::size_t binCount, double binWidth, double low, double high
 // neighbours.
 double peakOffset(std::span<const float> spectrum, int k);
 
+// Hz: a drum stroke's pitch is looked for no higher than this by default.
+inline constexpr double strikePeakHighest = 1200;
+
 // The frequency of the loudest bin between low and high Hz, refined by peakOffset; none
 // when that range is empty or its loudest bin is below -80 dB.
 std::optional<double> spectralPeak(std::span<const float> decibels, double sampleRate, int transformSize,
-                                   double low = 80, double high = 1200);
+                                   double low = 80, double high = strikePeakHighest);

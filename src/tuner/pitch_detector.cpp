@@ -52,8 +52,15 @@ PitchEstimate PitchDetector::detect(std::span<const float> window, double sample
 
 void PitchDetector::computeDifferences(std::span<const float> window)
 {
+    // The window's mean is taken away first: an input that sits off zero (a microphone's DC
+    // offset, a sampled saxophone's) keeps every lag's difference positive, and the lobes
+    // the key maxima come from would never close.
     const std::size_t n = std::min(window.size(), static_cast<std::size_t>(size_));
-    std::copy_n(window.begin(), n, padded_.begin());
+    double sum = 0;
+    for (std::size_t j = 0; j < n; ++j)
+        sum += window[j];
+    const auto mean = static_cast<float>(n > 0 ? sum / n : 0);
+    std::transform(window.begin(), window.begin() + n, padded_.begin(), [mean](float x) { return x - mean; });
     std::fill(padded_.begin() + n, padded_.end(), 0.0f);
 
     // Autocorrelation as the inverse transform of the power spectrum of the padded window.

@@ -1,7 +1,7 @@
 #pragma once
 // The McLeod pitch method over a window of samples: the normalised square difference of the
-// window, its key maxima, and the first key maximum nearly as high as the highest one,
-// refined by a parabola. No volume threshold of its own. All working buffers are allocated
+// window (less its mean), its key maxima, and the first key maximum nearly as high as the
+// highest one, refined by a parabola. No volume threshold of its own. All working buffers are allocated
 // when the detector is made, so detecting allocates nothing. One thread at a time.
 
 #include "audio/graph/real_fft.h"

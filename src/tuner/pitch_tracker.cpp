@@ -1,5 +1,7 @@
 #include "tuner/pitch_tracker.h"
 
+#include "tuner/peak_bins.h"
+
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -25,7 +27,7 @@ bool isLoudEnoughForChroma(double loudness)
     return loudness > chromaGate;
 }
 
-PitchTracker::PitchTracker() : time_(analyserSize), freq_(analyserSize / 2)
+PitchTracker::PitchTracker() : time_(detectorSize), freq_(analyserSize / 2)
 { }
 
 PitchTracker::~PitchTracker() = default;
@@ -70,10 +72,11 @@ void PitchTracker::tick()
 {
     if (!running())
         return;
-    analyser_->getFloatTimeDomainData(time_);
-    const std::span<const float> window = std::span<const float>(time_).last(detectorSize);
+    // The latest detectorSize samples of the analyser's window, read straight from the ring it
+    // reads: the analyser would copy all of its window first.
+    ring_->readLatest(time_);
     double squares = 0;
-    for (float x : window)
+    for (float x : time_)
         squares += static_cast<double>(x) * x;
     const double rms = std::sqrt(squares / detectorSize);
     const double level = std::min(1.0, rms * levelScale);
@@ -89,10 +92,19 @@ double PitchTracker::audioTime() const
     return static_cast<double>(ring_->written()) / sampleRate_;
 }
 
+std::span<const float> PitchTracker::spectrumUpTo(double highest)
+{
+    const double binWidth = sampleRate_ / analyserSize;
+    const auto count = std::min(freq_.size(), static_cast<std::size_t>(std::ceil(highest / binWidth)) + 2);
+    const std::span<float> bins = std::span<float>(freq_).first(count);
+    analyser_->getFloatFrequencyData(bins);
+    return bins;
+}
+
 void PitchTracker::tickStrike(double level)
 {
-    analyser_->getFloatFrequencyData(freq_);
-    const std::optional<double> stroke = strikes_.tick(level, audioTime(), freq_, sampleRate_, analyserSize);
+    const std::optional<double> stroke =
+        strikes_.tick(level, audioTime(), spectrumUpTo(strikePeakHighest), sampleRate_, analyserSize);
     if (stroke && onStrike)
         onStrike(*stroke);
     if (onFrame)
@@ -102,12 +114,11 @@ void PitchTracker::tickStrike(double level)
 void PitchTracker::tickPitch(double level, double loudness)
 {
     strikes_.remember(level, audioTime());
-    const PitchEstimate estimate = detector_.detect(std::span<const float>(time_).last(detectorSize), sampleRate_);
+    const PitchEstimate estimate = detector_.detect(time_, sampleRate_);
     const bool accepted = isAcceptedPitch(estimate, loudness, minClarity);
     PitchFrame frame{std::nullopt, estimate.clarity, level, std::nullopt};
     if (mode == TrackerMode::Chord && isLoudEnoughForChroma(loudness)) {
-        analyser_->getFloatFrequencyData(freq_);
-        frame.chroma = chromaFromSpectrum(freq_, sampleRate_, analyserSize, a4);
+        frame.chroma = chromaFromSpectrum(spectrumUpTo(chromaHighest), sampleRate_, analyserSize, a4);
     }
     if (accepted)
         frame.hz = smooth_.push(estimate.hz);

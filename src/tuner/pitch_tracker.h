@@ -72,13 +72,16 @@ private:
     double audioTime() const;
     void tickStrike(double level);
     void tickPitch(double level, double loudness);
+    // The decibel spectrum up to `highest` Hz and the bin above it: all that a peak reader
+    // looks at, so the decibels of the bins above are never worked out.
+    std::span<const float> spectrumUpTo(double highest);
 
     std::unique_ptr<MicrophoneCapture> microphone_;
     const SampleRing* ring_ = nullptr;
     std::unique_ptr<Analyser> analyser_;
     double sampleRate_ = 48000;
     PitchDetector detector_{detectorSize};
-    std::vector<float> time_;
+    std::vector<float> time_; // the detector's window: the latest samples
     std::vector<float> freq_;
     MedianSmoother smooth_{5};
     StrikeDetector strikes_;

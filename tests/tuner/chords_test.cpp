@@ -79,22 +79,31 @@ TEST(RankChords, PowerChordGivesWayOnceAThirdSounds)
     EXPECT_EQ(names(fifth), (std::vector<std::string>{"C5", "Csus4", "Cm", "Fsus2"}));
     EXPECT_NEAR(fifth[0].score, 0.967, 0.0005);
 
-    // Up to 0.04 of the profile a third is taken for noise.
+    // Up to a tenth of the root or the fifth, whichever is stronger, a third is taken for
+    // their overtones.
     EXPECT_EQ(rankChords(profileOf({{C, 0.485}, {G, 0.485}, {E, 0.03}}), 1)[0].name, "C5");
-    EXPECT_EQ(rankChords(profileOf({{C, 0.48}, {G, 0.48}, {E, 0.04}}), 1)[0].name, "C5");
+    EXPECT_EQ(rankChords(profileOf({{C, 0.3}, {G, 0.6}, {E, 0.06}}), 1)[0].name, "C5");
+    for (const ChordCandidate& chord : rankChords(profileOf({{C, 0.3}, {G, 0.6}, {E, 0.07}}), 4))
+        EXPECT_NE(chord.name, "C5");
     EXPECT_EQ(names(rankChords(profileOf({{C, 0.475}, {G, 0.475}, {E, 0.05}}), 3)),
               (std::vector<std::string>{"Csus4", "Cm", "C"}));
     // The minor third counts as well.
     EXPECT_NE(rankChords(profileOf({{C, 0.475}, {G, 0.475}, {Eb, 0.05}}), 1)[0].name, "C5");
 }
 
-TEST(RankChords, ScaleOfTheProfileDoesNotMatterExceptForThePowerChordTest)
+TEST(RankChords, ScaleOfTheProfileDoesNotMatter)
 {
     const Chroma small = equalParts({A, C, E});
     Chroma loud = small;
     for (double& value : loud)
         value *= 7;
     EXPECT_NEAR(rankChords(loud, 1)[0].score, rankChords(small, 1)[0].score, 1e-12);
+
+    // Nor for the power chord's third: the display's profile adds up to 0.4 after one frame.
+    Chroma firstFrame = profileOf({{C, 0.475}, {G, 0.475}, {E, 0.05}});
+    for (double& value : firstFrame)
+        value *= 0.4;
+    EXPECT_EQ(rankChords(firstFrame, 1)[0].name, "Csus4");
 }
 
 TEST(RankChords, CandidatesCarryRootTypeNameAndNotes)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -37,12 +38,12 @@ TEST(ChromaFromAnalyser, PeaksFromAThousandHertzUpCountLess)
     expectProfile(chromaFromSpectrum(analyserSpectrum(sines, 45056), 45056, 8192), {{A, 0.625}, {E, 0.375}});
 }
 
-TEST(ChromaFromAnalyser, QuietPartialsAddTheirRelativePower)
+TEST(ChromaFromAnalyser, QuietPartialsStillCount)
 {
-    // A4 with a fifth 20 dB quieter (E5 at 659 Hz): the fifth brings 1 % of the power.
+    // A4 with a fifth 20 dB quieter (E5 at 659 Hz): the fifth brings 10^(-20 / 25) of the A.
     const Partial sines[] = {{440, 0.5}, {659.255, 0.05}};
     const Chroma chroma = chromaFromSpectrum(analyserSpectrum(sines, 45056), 45056, 8192);
-    EXPECT_NEAR(chroma[E] / chroma[A], 0.01, 0.001);
+    EXPECT_NEAR(chroma[E] / chroma[A], 0.158, 0.005);
     EXPECT_NEAR(chroma[A] + chroma[E], 1, 1e-12);
 }
 
@@ -87,7 +88,7 @@ TEST(ChromaFromDrawnSpectrum, ThresholdsAndWeights)
         std::vector<float> spectrum;
         std::initializer_list<std::pair<int, double>> expected;
     };
-    const double fortyDown = 1e-4 / (1 + 1e-4);
+    const double fortyDown = std::pow(10, -40.0 / 25) / (1 + std::pow(10, -40.0 / 25));
     const Case cases[] = {
         {"a peak exactly 40 dB down counts",
          drawnSpectrum({{88, -10}, {66, -50}}),

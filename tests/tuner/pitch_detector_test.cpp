@@ -14,15 +14,22 @@ constexpr int window = 4096;
 
 TEST(PitchDetector, DifferencesMatchTheDirectSums)
 {
-    // The transform route must give exactly what the definition gives.
-    const std::vector<float> x = noiseSamples(0.5, window);
+    // The transform route must give exactly what the definition gives, over the window less
+    // its mean.
+    const std::vector<float> noise = noiseSamples(0.5, window);
     PitchDetector detector(window);
-    detector.detect(x, 48000);
+    detector.detect(noise, 48000);
+    double mean = 0;
+    for (float value : noise)
+        mean += value / window;
+    std::vector<double> x;
+    for (float value : noise)
+        x.push_back(value - mean);
     for (int tau : {0, 1, 17, 1000, 2048, 4000, 4094}) {
         double r = 0, m = 0;
         for (int j = 0; j + tau < window; ++j) {
-            r += static_cast<double>(x[j]) * x[j + tau];
-            m += static_cast<double>(x[j]) * x[j] + static_cast<double>(x[j + tau]) * x[j + tau];
+            r += x[j] * x[j + tau];
+            m += x[j] * x[j] + x[j + tau] * x[j + tau];
         }
         EXPECT_NEAR(detector.differences()[tau], 2 * r / m, 2e-4) << "lag " << tau;
     }
@@ -52,6 +59,20 @@ TEST(PitchDetector, FindsThePitchOfTonesAcrossTheRange)
             EXPECT_GT(found.clarity, 0.95) << tone.name << " at " << rate;
         }
     }
+}
+
+TEST(PitchDetector, AnInputOffZeroKeepsItsPitch)
+{
+    // C♯3 sitting above zero by more than its own amplitude, as a microphone with an offset
+    // or the saxophone of a General MIDI soundfont may give it.
+    const Tone cSharp3[] = {{138.59, 0.02}, {277.18, 0.01}, {415.77, 0.005}};
+    std::vector<float> x = toneSamples(cSharp3, 48000, window);
+    for (float& value : x)
+        value += 0.025f;
+    PitchDetector detector(window);
+    const PitchEstimate found = detector.detect(x, 48000);
+    EXPECT_NEAR(centsBetween(found.hz, 138.59), 0, 1);
+    EXPECT_GT(found.clarity, 0.95);
 }
 
 TEST(PitchDetector, SilenceAndNoiseHaveNoClearPitch)

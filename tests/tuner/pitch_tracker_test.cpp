@@ -118,23 +118,34 @@ TEST(PitchTracker, QuietOrUnclearInputIsRejectedAndEmptiesTheSmoother)
 
 TEST(PitchTracker, ChordModeNamesAStrummedChordAndStillTracksASingleNote)
 {
-    Listening strum(48000, TrackerMode::Chord);
-    // E major, as a guitar's open strings give it: E2 B2 E3 G♯3 B3 E4 with overtones.
-    strum.play(0.6, [](double t) {
-        double x = 0;
-        for (int note : {40, 47, 52, 56, 59, 64}) {
-            for (int harmonic = 1; harmonic <= 5; ++harmonic)
-                x += 0.03 / harmonic * sine(harmonic * midiToHz(note), t);
+    // E major strummed on a guitar's open strings, E2 B2 E3 G♯3 B3 E4, 15 ms apart, each string
+    // with overtones falling as 1/h and dying away. The G♯, the only third, is played softly
+    // (20 dB down) or as loud as the rest; the chord is E either way, not the A5 that the
+    // loud E strings alone suggest.
+    for (double third : {0.1, 1.0}) {
+        SCOPED_TRACE(third);
+        Listening strum(48000, TrackerMode::Chord);
+        strum.play(0.8, [third](double t) {
+            const int strings[] = {40, 47, 52, 56, 59, 64};
+            double x = 0;
+            for (int i = 0; i < 6; ++i) {
+                const double age = t - 0.015 * i;
+                if (age < 0)
+                    continue;
+                const double loudness = 0.05 * (strings[i] == 56 ? third : 1) * std::exp(-1.5 * age);
+                for (int harmonic = 1; harmonic <= 6; ++harmonic)
+                    x += loudness / harmonic * sine(harmonic * midiToHz(strings[i]), age);
+            }
+            return x;
+        });
+        ChordProfile chords;
+        for (const PitchFrame& frame : strum.frames) {
+            ASSERT_TRUE(frame.chroma);
+            chords.add(*frame.chroma);
         }
-        return x;
-    });
-    ChordProfile chords;
-    for (const PitchFrame& frame : strum.frames) {
-        ASSERT_TRUE(frame.chroma);
-        chords.add(*frame.chroma);
+        ASSERT_FALSE(chords.chords().empty());
+        EXPECT_EQ(chords.chords()[0].name, "E");
     }
-    ASSERT_FALSE(chords.chords().empty());
-    EXPECT_EQ(chords.chords()[0].name, "E");
 
     Listening note(44100, TrackerMode::Chord);
     note.play(0.4, [](double t) { return 0.2 * sine(196, t); });

@@ -56,7 +56,10 @@ void Analyser::updateSpectrum()
     fft_->forward(frame_, bins_);
     const double scale = 1.0 / fftSize_;
     for (std::size_t k = 0; k < smoothed_.size(); ++k) {
-        const double magnitude = std::abs(bins_[k]) * scale;
+        // As std::abs, without its guard against overflow, which the floats of a transform of
+        // samples within -1..1 never come near.
+        const double re = bins_[k].real(), im = bins_[k].imag();
+        const double magnitude = std::sqrt(re * re + im * im) * scale;
         double value = smoothing_ * smoothed_[k] + (1.0 - smoothing_) * magnitude;
         if (!std::isfinite(value))
             value = 0.0;

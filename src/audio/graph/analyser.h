@@ -30,7 +30,7 @@ public:
     double minDecibels() const { return minDecibels_; } // default −100
     double maxDecibels() const { return maxDecibels_; } // default −30
 
-    // The latest min(out.size(), fftSize) samples, oldest first.
+    // The first min(out.size(), fftSize) of the latest fftSize samples, oldest first.
     void getFloatTimeDomainData(std::span<float> out);
     // Decibels of the first min(out.size(), frequencyBinCount) bins; −∞ for a silent bin.
     void getFloatFrequencyData(std::span<float> out);
