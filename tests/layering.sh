@@ -18,7 +18,7 @@ declare -A allowed=(
   [app/tala]="rhythm audio tala tuner library app/context app/controls app/widgets"
   [app/tuner]="rhythm audio tala tuner library app/context app/controls app/widgets"
   [app/songs]="rhythm audio tala tuner library app/context app/controls app/widgets"
-  [app/setlists]="rhythm audio tala tuner library app/context app/controls app/widgets"
+  [app/setlists]="rhythm audio tala tuner library app/context app/controls app/widgets app/songs"
   [app/shell]="rhythm audio tala tuner library app/context app/controls app/widgets app/metronome app/tala app/tuner app/songs app/setlists"
   [app/host]="rhythm audio tala tuner library app/context app/controls app/widgets app/shell"
 )

@@ -59,6 +59,25 @@ QPushButton#sound { text-align: left; padding: 0; min-height: 64px; }
 #soundName { font-weight: 600; font-size: 13px; background: transparent; }
 #soundHint { font-size: 12px; color: #8C96AA; background: transparent; }
 QPushButton#sound[selected="true"] #soundName, QPushButton#sound[selected="true"] #soundHint { color: #1A1405; }
+#stripStatus { font-size: 16px; color: #C3CAD6; }
+#stripStatus[countIn="true"] { color: #7CC4FF; font-weight: 600; }
+#stripSection { font-size: 28px; font-weight: 700; }
+#stripFigure { font-size: 18px; color: #C3CAD6; }
+#silentTag { font-size: 16px; font-weight: 600; color: #7CC4FF; }
+QPushButton#danger, QPushButton[danger="true"] { color: #EF4444; }
+#setPosition { font-size: 44px; font-weight: 700; }
+#setPosition[narrow="true"] { font-size: 36px; }
+#setSong { font-size: 30px; font-weight: 700; }
+#setSong[narrow="true"] { font-size: 24px; }
+#songStep { font-size: 18px; min-width: 44px; min-height: 44px; padding: 0; }
+#songNotes { color: #C3CAD6; font-size: 15px; }
+#setlistSummary { color: #C3CAD6; }
+#setlistRow { background: rgba(255,255,255,0.025); border: 1px solid transparent; border-radius: 10px; }
+#setlistRow[selected="true"] { background: rgba(242,193,78,0.12); border-color: rgba(242,193,78,0.35); }
+#rowNumber { color: #8C96AA; font-weight: 600; min-width: 18px; }
+#rowName { font-weight: 600; }
+#rowDetail { color: #8C96AA; font-size: 12px; }
+#rowButton { min-width: 32px; max-width: 32px; padding: 0; }
 
 #card { background: rgba(255,255,255,0.035); border: 1px solid rgba(255,255,255,0.075); border-radius: 16px; }
 #cardTitle { font-size: 16px; font-weight: 600; }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int sideColumnWidth = 340;
 constexpr int spacing = 16;
 
 QVBoxLayout* column(QWidget* widget)
@@ -22,7 +21,7 @@ QVBoxLayout* column(QWidget* widget)
 
 } // namespace
 
-ScreenColumns::ScreenColumns(QWidget* parent) : QWidget(parent)
+ScreenColumns::ScreenColumns(QWidget* parent, SideColumn side) : QWidget(parent), sideShape_(side)
 {
     main_ = new QWidget(this);
     mainLayout_ = column(main_);
@@ -31,8 +30,11 @@ ScreenColumns::ScreenColumns(QWidget* parent) : QWidget(parent)
     columns_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
     columns_->setContentsMargins(0, 0, 0, 0);
     columns_->setSpacing(spacing);
+    if (sideShape_.first)
+        columns_->addWidget(side_, 0);
     columns_->addWidget(main_, 1);
-    columns_->addWidget(side_, 0);
+    if (!sideShape_.first)
+        columns_->addWidget(side_, 0);
 }
 
 void ScreenColumns::setCards(std::vector<Card*> cards)
@@ -49,7 +51,7 @@ void ScreenColumns::orderTabsSoon()
     tabOrderDue_ = true;
     QTimer::singleShot(0, this, [this] {
         tabOrderDue_ = false;
-        setTabOrderAsRead({main_, side_});
+        setTabOrderAsRead(sideShape_.first ? std::vector<QWidget*>{side_, main_} : std::vector<QWidget*>{main_, side_});
     });
 }
 
@@ -71,7 +73,7 @@ void ScreenColumns::applyWidth()
     shape_ = shape;
     columns_->setDirection(twoColumns ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     if (twoColumns) {
-        side_->setFixedWidth(sideColumnWidth);
+        side_->setFixedWidth(sideShape_.width);
     } else {
         side_->setMinimumWidth(0);
         side_->setMaximumWidth(QWIDGETSIZE_MAX);

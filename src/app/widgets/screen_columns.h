@@ -1,8 +1,10 @@
 #pragma once
-// The two columns a screen stands in: a main column and a side column 340 px wide on windows
-// 1024 px wide and more, one column (main, then side) on narrower ones. Its cards narrow their
-// padding below 768 px, and Tab goes through both columns as they read, also after controls
-// were made anew. Interface thread only.
+// The two columns a screen stands in: a main column and a side column of a fixed width on
+// windows 1024 px wide and more, one column on narrower ones. The side column stands after the
+// main one (the Metronome's sound and practice cards) or before it (a list of songs or setlists
+// beside its editor), side by side and stacked alike. Its cards narrow their padding below
+// 768 px, and Tab goes through both columns as they read, also after controls were made anew.
+// Interface thread only.
 
 #include <QWidget>
 
@@ -12,9 +14,18 @@ class Card;
 class QBoxLayout;
 class QVBoxLayout;
 
+// Where a screen's side column stands and how wide it is beside the main one.
+struct SideColumn {
+    int width = 340;
+    bool first = false;
+};
+
 class ScreenColumns : public QWidget {
 public:
-    explicit ScreenColumns(QWidget* parent);
+    // The list a screen's editor works on: 260 px, before the editor.
+    static constexpr SideColumn listSide{.width = 260, .first = true};
+
+    explicit ScreenColumns(QWidget* parent, SideColumn side = {});
 
     QVBoxLayout* main() const { return mainLayout_; }
     QVBoxLayout* side() const { return sideLayout_; }
@@ -29,6 +40,7 @@ protected:
 private:
     void applyWidth();
 
+    SideColumn sideShape_;
     QBoxLayout* columns_;
     QWidget* main_;
     QWidget* side_;
