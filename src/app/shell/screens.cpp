@@ -1,6 +1,7 @@
 #include "app/shell/screens.h"
 
 #include "app/metronome/metronome_screen.h"
+#include "app/songs/song_maps_screen.h"
 #include "app/tala/tala_screen.h"
 
 Screen* makeScreen(ScreenId id, AppContext& context)
@@ -11,6 +12,7 @@ Screen* makeScreen(ScreenId id, AppContext& context)
     case ScreenId::Tala:
         return new TalaScreen(context);
     case ScreenId::Songs:
+        return new SongMapsScreen(context);
     case ScreenId::Setlists:
     case ScreenId::Tuner:
         return nullptr;

@@ -5,6 +5,7 @@
 #include "app/controls/toggle_switch.h"
 #include "app/songs/rhythm_picker.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kTempoFieldWidth = 52;
 constexpr int kBarsFieldWidth = 44;
+constexpr int kButtonsBesideWidth = 460;
 
 QPushButton* actionButton(const QString& text, const QString& name, const QString& tooltip, QWidget* parent)
 {
@@ -63,6 +65,8 @@ SectionBlock::SectionBlock(const SectionActions& actions, QWidget* parent) : QWi
     layout->setContentsMargins(12, 10, 12, 12);
     layout->setSpacing(8);
 
+    top_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    top_->setSpacing(6);
     auto* first = new QHBoxLayout;
     first->setSpacing(6);
     number_ = new QLabel(this);
@@ -89,9 +93,13 @@ SectionBlock::SectionBlock(const SectionActions& actions, QWidget* parent) : QWi
     remove_ = actionButton("✕", "Delete section", "Delete section", this);
     remove_->setProperty("danger", true);
     connect(remove_, &QPushButton::clicked, this, [this] { actions_.remove(index_); });
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
     for (QPushButton* button : {play_, up_, down_, copy_, remove_})
-        first->addWidget(button);
-    layout->addLayout(first);
+        buttons->addWidget(button);
+    top_->addLayout(first, 1);
+    top_->addLayout(buttons);
+    layout->addLayout(top_);
 
     rhythm_ = new RhythmPicker(section_.rhythm, [this](const Rhythm& rhythm) {
         Section changed = section_;
@@ -142,6 +150,13 @@ SectionBlock::SectionBlock(const SectionActions& actions, QWidget* parent) : QWi
     rampEnd_ = labelled("to ", bpmEnd_, this);
     tempo->addWidget(rampEnd_);
     layout->addLayout(tempo);
+}
+
+void SectionBlock::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // In a narrow column the buttons go under the name, which keeps room to be read.
+    top_->setDirection(width() < kButtonsBesideWidth ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void SectionBlock::report(const Section& section)

@@ -11,6 +11,7 @@
 
 #include "rhythm/song.h"
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,12 +35,16 @@ public:
     // The section at `index` of a song of `count` sections; `playing` while the song plays.
     void show(const Section& section, int index, int count, bool playing);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void report(const Section& section);
 
     const SectionActions& actions_;
     Section section_;
     int index_ = -1;
+    QBoxLayout* top_;
     QLabel* number_;
     QLineEdit* name_;
     RhythmPicker* rhythm_;

@@ -17,7 +17,7 @@ TEST(RhythmChoices, ListTheSignatureFifteenTalsAdiFiveChapuAnd35Suladi)
     }
     EXPECT_EQ(headings, (std::vector<std::string>{"Hindustani tāl", "Carnatic tāḷam"}));
     EXPECT_EQ(entries, 1U + 15U + 1U + 5U + 35U);
-    ASSERT_GE(choices.size(), 60U);
+    ASSERT_EQ(choices.size(), 59U);
     EXPECT_EQ(choices[0].label, "Time signature");
     EXPECT_EQ(choices[0].value, "meter");
     EXPECT_EQ(choices[2].label, "Tīntāl (16)");
