@@ -374,7 +374,7 @@ TEST(SongMapsScreen, EditsWhilePlayingAreHeardFromTheNextBeat)
     app.click("Start");
     ASSERT_TRUE(app.songPlays());
     EXPECT_EQ(app.find<QAbstractButton>("Stop")->accessibleName().toStdString(), "Stop");
-    app.run(2.5); // past the count-in, into the intro
+    app.run(2.3); // past the count-in, into the intro
     ASSERT_TRUE(app.context().now().beat);
     EXPECT_EQ(app.context().now().beat->section, 0);
     app.typeAndLeave(app.all<QLineEdit>("bpm").front(), "90");
@@ -384,14 +384,12 @@ TEST(SongMapsScreen, EditsWhilePlayingAreHeardFromTheNextBeat)
     EXPECT_TRUE(app.songPlays());
 }
 
-// Fails: after "▶ here" the offline engine still plays the intro (the strip's own section
-// button does jump); under investigation.
-TEST(SongMapsScreen, DISABLED_HereJumpsToTheSectionWhileTheSongPlays)
+TEST(SongMapsScreen, HereJumpsToTheSectionWhileTheSongPlays)
 {
     SongsApp app;
     EXPECT_EQ(app.all<QAbstractButton>("Jump here now").size(), 0U);
     app.click("Start");
-    app.run(2.5); // past the count-in
+    app.run(2.3); // past the count-in
     const auto here = app.all<QAbstractButton>("Jump here now");
     ASSERT_EQ(here.size(), 5U);
     app.sectionButton("Bridge (7/8)", "Jump here now")->click(); // below the fold, past the mouse
