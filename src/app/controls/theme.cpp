@@ -117,6 +117,18 @@ QPushButton#danger, QPushButton[danger="true"] { color: #EF4444; }
 #hint { color: #8C96AA; font-size: 12px; }
 #note { color: #6E778A; font-size: 12px; }
 #divider { background: rgba(255,255,255,0.07); max-height: 1px; min-height: 1px; }
+QPushButton#songRow { text-align: left; padding: 0; min-height: 52px; }
+#songRowName { font-weight: 600; background: transparent; }
+#songRowSummary { font-size: 12px; color: #8C96AA; background: transparent; }
+QPushButton#songRow[selected="true"] #songRowName, QPushButton#songRow[selected="true"] #songRowSummary { color: #1A1405; }
+#songName { font-size: 18px; font-weight: 600; }
+#songDuration { font-size: 18px; color: #C3CAD6; }
+#sectionBlock { background: rgba(255,255,255,0.025); border: 1px solid rgba(255,255,255,0.07); border-radius: 12px; }
+#sectionBlock[selected="true"] { border-color: rgba(242,193,78,0.6); background: rgba(242,193,78,0.06); }
+#sectionNumber { color: #8C96AA; font-weight: 600; }
+#sectionWord { color: #C3CAD6; }
+#loops { color: #F2C14E; font-style: italic; font-weight: 600; }
+QPushButton#sectionAction { min-width: 30px; padding: 0 7px; }
 
 QPushButton { background: rgba(255,255,255,0.05); border: 1px solid rgba(255,255,255,0.10);
               border-radius: 10px; padding: 0 12px; min-height: 30px; color: #F4F6FA; }

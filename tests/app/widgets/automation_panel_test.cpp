@@ -1,4 +1,4 @@
-#include "app/metronome/automation_panel.h"
+#include "app/widgets/automation_panel.h"
 
 #include <QAbstractButton>
 #include <QLabel>
