@@ -401,8 +401,13 @@ TEST(SongMapsScreen, HereJumpsToTheSectionWhileTheSongPlays)
     app.settle();
     EXPECT_TRUE(app.find<ChoiceButton>("Bridge (7/8)")->selected());
     EXPECT_FALSE(app.find<ChoiceButton>("Intro")->selected());
-    EXPECT_EQ(app.find<QLabel>("Section playing")->text().toStdString(), "Bridge (7/8)");
-    EXPECT_EQ(app.find<QLabel>("Bar")->text().toStdString(), "bar 1 / 4");
+    // The strip's live labels carry no fixed name: a screen reader reads their text.
+    const auto stripText = [&app](const char* objectName) {
+        auto* label = app.window().findChild<QLabel*>(objectName);
+        return label == nullptr ? std::string("(none)") : label->text().toStdString();
+    };
+    EXPECT_EQ(stripText("stripSection"), "Bridge (7/8)");
+    EXPECT_EQ(stripText("stripBar"), "bar 1 / 4");
 
     app.click("Stop");
     EXPECT_FALSE(app.context().playing());
