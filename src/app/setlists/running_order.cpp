@@ -69,7 +69,11 @@ RunningOrder::RunningOrder(Actions actions, QWidget* parent) : Card({}, parent),
     remove->setObjectName("danger");
     remove->setAccessibleName("Delete setlist");
     connect(remove, &QPushButton::clicked, this, [this] { actions_.deleteSetlist(); });
+    auto* exportButton = new QPushButton(QString::fromUtf8("Export audio…"), this);
+    exportButton->setAccessibleName(QString::fromUtf8("Export audio…"));
+    connect(exportButton, &QPushButton::clicked, this, [this] { actions_.exportAudio(); });
     bottom->addWidget(songChoice_, 1);
+    bottom->addWidget(exportButton);
     bottom->addWidget(remove);
     body()->addLayout(bottom);
 }

@@ -27,6 +27,7 @@ public:
         std::function<void(int)> remove;             // a position
         std::function<void(const std::string&)> add; // a song's id
         std::function<void()> deleteSetlist;
+        std::function<void()> exportAudio;
     };
 
     explicit RunningOrder(Actions actions, QWidget* parent = nullptr);

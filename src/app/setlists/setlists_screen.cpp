@@ -3,6 +3,7 @@
 #include "app/context/app_context.h"
 #include "app/controls/card.h"
 #include "app/controls/confirm.h"
+#include "app/export/export_audio.h"
 #include "app/setlists/live_panel.h"
 #include "app/setlists/running_order.h"
 #include "app/setlists/setlist_list.h"
@@ -105,7 +106,12 @@ QWidget* SetlistsScreen::makeEditor()
                                        next.songIds.push_back(songId);
                                        change(next);
                                    },
-                               .deleteSetlist = [this] { deleteSelected(); }},
+                               .deleteSetlist = [this] { deleteSelected(); },
+                               .exportAudio =
+                                   [this] {
+                                       if (const Setlist* setlist = selected())
+                                           exportAudio(window(), context_, setlistSource(*setlist, context_.songs()));
+                                   }},
                               editor);
     layout->addWidget(order_);
     return editor;

@@ -60,6 +60,7 @@ SongEditor::SongEditor(AppContext& context, SongEditorActions actions, QWidget* 
                                     },
                                 .duplicate = [this] { actions_.duplicate(); },
                                 .share = [this] { actions_.share(); },
+                                .exportAudio = [this] { actions_.exportAudio(); },
                                 .remove = [this] { actions_.remove(); }},
                                this);
     automation_ = new AutomationPanel(

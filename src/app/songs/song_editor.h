@@ -24,6 +24,7 @@ struct SongEditorActions {
     std::function<void(int section)> playFrom; // "▶ from", or "▶ here" while the song plays
     std::function<void()> duplicate;
     std::function<void()> share;
+    std::function<void()> exportAudio;
     std::function<void()> remove;
 };
 

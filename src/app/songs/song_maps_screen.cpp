@@ -4,6 +4,7 @@
 #include "app/controls/card.h"
 #include "app/controls/confirm.h"
 #include "app/controls/file_dialogs.h"
+#include "app/export/export_audio.h"
 #include "app/songs/song_editor.h"
 #include "app/songs/song_edits.h"
 #include "app/songs/song_list.h"
@@ -47,6 +48,11 @@ SongMapsScreen::SongMapsScreen(AppContext& context, QWidget* parent) : Screen(pa
                               .playFrom = [this](int section) { playFrom(section); },
                               .duplicate = [this] { duplicateSong(); },
                               .share = [this] { shareSong(); },
+                              .exportAudio =
+                                  [this] {
+                                      if (const Song* song = selectedSong())
+                                          exportAudio(window(), context_, songSource(*song));
+                                  },
                               .remove = [this] { deleteSong(); }},
                              this);
 

@@ -46,6 +46,7 @@ SongOptions::SongOptions(SongOptionActions actions, QWidget* parent)
     };
     add("Duplicate", [this] { actions_.duplicate(); });
     add("Share file", [this] { actions_.share(); });
+    add(QString::fromUtf8("Export audio…"), [this] { actions_.exportAudio(); });
     buttons->addStretch(1);
     add("Delete", [this] { actions_.remove(); })->setProperty("danger", true);
     body()->addLayout(buttons);

@@ -17,6 +17,7 @@ struct SongOptionActions {
     std::function<void(std::optional<std::string>)> notes;
     std::function<void()> duplicate;
     std::function<void()> share;
+    std::function<void()> exportAudio;
     std::function<void()> remove;
 };
 
