@@ -122,6 +122,12 @@ void Planner::jumpTo(int index)
 {
     if (index < 0 || index >= static_cast<int>(song_.sections.size()))
         return;
+    // A beat planned for a look but not one event of it taken yet has not begun to sound: the
+    // new section begins in its place rather than after it, so the jump leaves no silent beat.
+    if (head_ == 0 && !queue_.empty()) {
+        time_ = queueStart_;
+        songBar_ = queueSongBar_;
+    }
     queue_.clear();
     head_ = 0;
     sec_ = index;
@@ -184,6 +190,8 @@ void Planner::fillBeat()
         sec_ = last;
     const bool countIn = inCountIn();
     const Section& current = section();
+    queueStart_ = time_;
+    queueSongBar_ = songBar_;
     const Rhythm& rhythm = current.rhythm;
     const std::vector<Beat>& beats = playedBeats(rhythm);
     const int beatsInBar = static_cast<int>(beats.size());

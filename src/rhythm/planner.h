@@ -78,6 +78,8 @@ private:
     std::int64_t unitOrigin_ = 0;
     std::vector<PlayEvent> queue_; // one beat's events; taken from head_ on
     std::size_t head_ = 0;
+    double queueStart_ = 0; // when the queued beat begins
+    int queueSongBar_ = 0;  // the bar counter as that beat began
     SeededRandom random_;
     bool done_ = false;
 };

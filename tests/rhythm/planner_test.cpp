@@ -324,6 +324,23 @@ TEST(Planner, JumpDropsTheQueueAndContinuesWhereTheLastBeatEnds)
     EXPECT_TRUE(again[0].muted);
 }
 
+TEST(Planner, AJumpTakesThePlaceOfABeatPlannedButNotYetTaken)
+{
+    // The engine looks at the next event before its time has come: that plans the beat, and a
+    // jump then must not leave the beat out, or a whole beat falls silent.
+    Song song = makeSong({makeSection(buildMeter(4, 4), 60, 2), makeSection(buildMeter(3, 4), 60, 1)}, 0);
+    Planner planner(song, kStart);
+    take(planner, 4); // the whole first bar
+    ASSERT_NE(planner.peek(), nullptr);
+    EXPECT_NEAR(planner.peek()->time - kStart, 4, 1e-9);
+    planner.jumpTo(1);
+    const auto events = take(planner, 100);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].section, 1);
+    EXPECT_NEAR(events[0].time - kStart, 4, 1e-9);
+    EXPECT_EQ(events[0].songBar, 1);
+}
+
 TEST(Planner, JumpDuringTheCountInEndsIt)
 {
     Planner planner(makeSong({makeSection(buildMeter(4, 4), 120, 1), makeSection(buildMeter(2, 4), 120, 1)}, 2),

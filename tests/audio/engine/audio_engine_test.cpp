@@ -312,7 +312,7 @@ TEST(AudioEngine, AnOfflineRenderHearsTheTanpuraOnTheEnginesTicks)
 
 // The scheduler peeks one event beyond the look-ahead, so the planner has planned the count
 // after the last scheduled one; the section starts where that planned count ends.
-TEST(AudioEngine, JumpDuringTheCountInStartsTheSectionAfterTheLastPlannedCount)
+TEST(AudioEngine, JumpDuringTheCountInStartsTheSectionAtTheFirstCountNotYetScheduled)
 {
     const Song song = makeSong({makeSection(buildMeter(4, 4), 120, 2), makeSection(buildMeter(3, 4), 60, 2)}, 1);
     EngineRun run;
@@ -334,7 +334,9 @@ TEST(AudioEngine, JumpDuringTheCountInStartsTheSectionAfterTheLastPlannedCount)
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(after.front().section, 1);
     EXPECT_EQ(after.front().kind, EventKind::Beat);
-    EXPECT_NEAR(after.front().time, lastCount + 2 * 0.5, 1e-9);
+    // The next count was planned for a look but not scheduled: the section takes its place,
+    // so no beat falls silent.
+    EXPECT_NEAR(after.front().time, lastCount + 0.5, 1e-9);
 }
 
 // Gain staging: the drone joins after the voices' limiter, which leaves room for the drone's
