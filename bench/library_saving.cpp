@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_application.h"
+
 #include <QApplication>
 
 #include <filesystem>
@@ -67,15 +69,6 @@ StoredState libraryAtTheBounds(int count)
             section.rhythm = bar;
     state.settings.rhythm = bar;
     return state;
-}
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
 }
 
 // Before: the state serialised and written on the interface thread at every step.

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_application.h"
+
 #include <QApplication>
 
 #include <filesystem>
@@ -19,15 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // A shell at the usual window size on a fresh store in a folder of its own.
 struct ShownShell {
