@@ -1,6 +1,7 @@
 #include "app/shell/shell.h"
 
 #include "app/context/screen.h"
+#include "app/controls/paint_areas.h"
 #include "app/controls/reduced_motion.h"
 #include "app/controls/theme.h"
 #include "app/shell/flash_overlay.h"
@@ -268,6 +269,7 @@ void Shell::paintEvent(QPaintEvent* event)
         painter.fillRect(rect(), gradient);
     }
     QPainter painter(this);
-    for (const QRect& area : event->region())
+    paintEachArea(painter, event->region(), [&](const QRect& area) {
         painter.drawPixmap(area, background_, QRectF(area.topLeft() * ratio, area.size() * ratio));
+    });
 }

@@ -1,7 +1,10 @@
 #include "app/tala/syllable_display.h"
 
+#include "app/controls/cached_picture.h"
+#include "app/controls/paint_areas.h"
+
+#include <QPaintEvent>
 #include <QPainter>
-#include <QPixmapCache>
 
 SyllableDisplay::SyllableDisplay(QWidget* parent) : QWidget(parent)
 {
@@ -27,16 +30,23 @@ QRect SyllableDisplay::textArea(const QString& text) const
     return fontMetrics().boundingRect(rect(), Qt::AlignCenter, text).adjusted(-8, -8, 8, 8) & rect();
 }
 
-void SyllableDisplay::paintEvent(QPaintEvent*)
+void SyllableDisplay::paintEvent(QPaintEvent* event)
 {
     // A box a shade darker than its card.
+    const QPixmap box =
+        cachedPicture(QStringLiteral("syllable box"), size(), devicePixelRatioF(), [&](QPainter& painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0, 0, 0, 56));
+            painter.drawRoundedRect(rect(), 12, 12);
+        });
+    const QPixmap letters = text_.isEmpty() ? QPixmap() : this->letters(text_);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 56));
-    painter.drawRoundedRect(rect(), 12, 12);
-    if (!text_.isEmpty())
-        painter.drawPixmap(textArea(text_), letters(text_));
+    paintEachArea(painter, event->region(), [&](const QRect&) {
+        painter.drawPixmap(0, 0, box);
+        if (!letters.isNull())
+            painter.drawPixmap(textArea(text_).topLeft(), letters);
+    });
 }
 
 // Type this large is drawn from the letters' outlines every time, so each syllable is drawn
@@ -46,21 +56,10 @@ QPixmap SyllableDisplay::letters(const QString& text) const
     const QRect area = textArea(text);
     const qreal ratio = devicePixelRatioF();
     const QColor colour = palette().color(foregroundRole());
-    const QString key = QStringLiteral("syllable:%1:%2:%3:%4x%5@%6")
-                            .arg(text, font().key(), colour.name(QColor::HexArgb))
-                            .arg(area.width())
-                            .arg(area.height())
-                            .arg(ratio);
-    QPixmap picture;
-    if (QPixmapCache::find(key, &picture))
-        return picture;
-    picture = QPixmap(area.size() * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setFont(font());
-    painter.setPen(colour);
-    painter.drawText(QRect(QPoint(0, 0), area.size()), Qt::AlignCenter, text);
-    QPixmapCache::insert(key, picture);
-    return picture;
+    const QString key = QStringLiteral("syllable %1 %2 %3").arg(text, font().key(), colour.name(QColor::HexArgb));
+    return cachedPicture(key, area.size(), ratio, [&](QPainter& painter) {
+        painter.setFont(font());
+        painter.setPen(colour);
+        painter.drawText(QRect(QPoint(0, 0), area.size()), Qt::AlignCenter, text);
+    });
 }

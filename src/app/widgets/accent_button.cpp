@@ -1,5 +1,6 @@
 #include "app/widgets/accent_button.h"
 
+#include "app/controls/cached_picture.h"
 #include "app/controls/theme.h"
 #include "app/widgets/beat_look.h"
 
@@ -31,9 +32,16 @@ bool AccentButton::glows() const
     return lit_ && accentLevel(accent_) != kSilent;
 }
 
+// The box is drawn once for each look and copied: a lit beat repaints it several times a second.
 void AccentButton::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    const QString look = QStringLiteral("accent %1 %2 %3").arg(accent_).arg(lit_).arg(hasFocus());
+    QPainter(this).drawPixmap(
+        0, 0, cachedPicture(look, size(), devicePixelRatioF(), [&](QPainter& painter) { drawBox(painter); }));
+}
+
+void AccentButton::drawBox(QPainter& painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(theme::controlBorder, 1));
     painter.setBrush(theme::controlFill);

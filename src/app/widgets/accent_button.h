@@ -18,6 +18,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void drawBox(QPainter& painter) const;
+
     int number_ = 0;
     int accent_ = -1;
     bool lit_ = false;

@@ -3,10 +3,12 @@
 #include "app/controls/theme.h"
 #include "app/widgets/accent_button.h"
 #include "app/widgets/beat_look.h"
+#include "app/widgets/bols_label.h"
 #include "app/widgets/kriya_mark.h"
 #include "app/widgets/sub_dot.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -77,7 +79,7 @@ BeatColumn::BeatColumn(const Beat& beat, int index, int unitWidth, int groupLead
 
     const QString bols = joinedBols(beat);
     if (withBols && !bols.isEmpty()) {
-        bols_ = new QLabel(this);
+        bols_ = new BolsLabel(this);
         bols_->setAlignment(Qt::AlignCenter);
         // Four syllables fit under a beat in a smaller type; more are cut, and the tooltip
         // holds them all. A little room is kept at the ends, where the letters' drawn shapes
@@ -110,9 +112,8 @@ QRegion BeatColumn::showBeat(const Beat& beat, bool lit, std::optional<int> litD
     for (int i = 0; i < static_cast<int>(dots_.size()); ++i)
         if (dots_[i]->showLevel(index_ + 1, i + 1, subAccent(beat, i), litDot == i))
             changed += dotGlowArea(i, offset);
-    if (bols_ && lit != bolsLit_)
-        styleText(bols_, lit ? theme::accent : theme::mutedText, 12);
-    bolsLit_ = lit;
+    if (bols_)
+        bols_->setLit(lit);
     return changed;
 }
 
@@ -131,11 +132,12 @@ void BeatColumn::paintGlows(QPainter& painter, const QWidget* ancestor) const
     }
 }
 
-void BeatColumn::paintEvent(QPaintEvent*)
+void BeatColumn::paintEvent(QPaintEvent* event)
 {
-    if (lead_ > 0)
-        QPainter(this).fillRect(QRect(0, kSignHeight + kSpace, 1, height() - kSignHeight - kSpace),
-                                theme::controlBorder);
+    // The column is repainted under every lit button and dot; the bar line seldom needs it.
+    const QRect barLine(0, kSignHeight + kSpace, 1, height() - kSignHeight - kSpace);
+    if (lead_ > 0 && event->region().intersects(barLine))
+        QPainter(this).fillRect(barLine, theme::controlBorder);
 }
 
 QRect BeatColumn::glowArea(QPoint offset) const

@@ -12,7 +12,7 @@
 #include <vector>
 
 class AccentButton;
-class QLabel;
+class BolsLabel;
 class SubDot;
 
 class BeatColumn : public QWidget {
@@ -39,6 +39,5 @@ private:
     int lead_;
     AccentButton* accent_;
     std::vector<SubDot*> dots_;
-    QLabel* bols_ = nullptr;
-    bool bolsLit_ = false;
+    BolsLabel* bols_ = nullptr;
 };

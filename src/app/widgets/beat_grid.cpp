@@ -1,6 +1,7 @@
 #include "app/widgets/beat_grid.h"
 
 #include "app/controls/flow_layout.h"
+#include "app/controls/paint_areas.h"
 #include "app/controls/theme.h"
 #include "app/widgets/accent_button.h"
 #include "app/widgets/beat_column.h"
@@ -9,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -222,17 +224,18 @@ void BeatGrid::relight()
     }
 }
 
-void BeatGrid::paintEvent(QPaintEvent*)
+void BeatGrid::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const Lit& lit = parts_->lit;
     const BeatColumn* beatColumn = parts_->column(lit.beat);
     const BeatColumn* dotColumn = parts_->column(lit.dot ? std::optional(lit.dot->first) : std::nullopt);
-    if (beatColumn)
-        beatColumn->paintGlows(painter, this);
-    if (dotColumn && dotColumn != beatColumn)
-        dotColumn->paintGlows(painter, this);
+    paintEachArea(painter, event->region(), [&](const QRect&) {
+        if (beatColumn)
+            beatColumn->paintGlows(painter, this);
+        if (dotColumn && dotColumn != beatColumn)
+            dotColumn->paintGlows(painter, this);
+    });
 }
 
 void BeatGrid::editAccent(int beat)

@@ -1,5 +1,6 @@
 #include "app/widgets/beat_look.h"
 
+#include "app/controls/cached_picture.h"
 #include "rhythm/planner.h"
 
 #include <QLabel>
@@ -43,9 +44,11 @@ void styleText(QLabel* label, const QColor& color, int pixels, int weight)
         QStringLiteral("color: %1; font-size: %2px; font-weight: %3;").arg(color.name()).arg(pixels).arg(weight));
 }
 
+namespace {
+
 // A blurred shadow around a rounded shape: rounded rects filled from the outside in, each
 // layer's alpha chosen so that the layers add up to a Gaussian edge of the given blur.
-void paintGlow(QPainter& painter, const QRectF& shape, qreal radius, qreal blur, qreal spread, const QColor& color)
+void drawGlowLayers(QPainter& painter, const QRectF& shape, qreal radius, qreal blur, qreal spread, const QColor& color)
 {
     const qreal sigma = blur / 2;
     auto coverage = [&](qreal d) { return color.alphaF() * 0.5 * std::erfc(d / (sigma * std::numbers::sqrt2)); };
@@ -59,6 +62,34 @@ void paintGlow(QPainter& painter, const QRectF& shape, qreal radius, qreal blur,
                                 std::max<qreal>(0, radius + grow));
         outside = inside;
     }
+}
+
+} // namespace
+
+// The layers are drawn once per shape and kept as a picture: a lit beat and every lit dot repaint
+// their glow many times a second, and some sixty antialiased layers cost far more than one copy.
+void paintGlow(QPainter& painter, const QRectF& shape, qreal radius, qreal blur, qreal spread, const QColor& color)
+{
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QPointF corner(std::floor(shape.x()), std::floor(shape.y()));
+    const QRectF placed = shape.translated(-corner);
+    const int margin = static_cast<int>(std::ceil(blur + spread)) + 1;
+    const QString key = QStringLiteral("glow %1 %2 %3 %4 %5 %6 %7 %8")
+                            .arg(placed.x())
+                            .arg(placed.y())
+                            .arg(placed.width())
+                            .arg(placed.height())
+                            .arg(radius)
+                            .arg(blur)
+                            .arg(spread)
+                            .arg(color.rgba());
+    const QSize size(static_cast<int>(std::ceil(placed.right())) + 2 * margin,
+                     static_cast<int>(std::ceil(placed.bottom())) + 2 * margin);
+    const QPixmap picture = cachedPicture(key, size, ratio, [&](QPainter& layers) {
+        layers.setRenderHint(QPainter::Antialiasing);
+        drawGlowLayers(layers, placed.translated(margin, margin), radius, blur, spread, color);
+    });
+    painter.drawPixmap(corner - QPointF(margin, margin), picture);
 }
 
 qreal barRadius(const QRectF& bar)

@@ -1,10 +1,10 @@
 #include "app/widgets/kriya_mark.h"
 
+#include "app/controls/cached_picture.h"
+#include "app/controls/theme.h"
+
 #include <QFontDatabase>
 #include <QPainter>
-#include <QPixmapCache>
-
-#include "app/controls/theme.h"
 
 namespace {
 
@@ -33,22 +33,9 @@ void KriyaMark::paintEvent(QPaintEvent*)
 {
     if (mark_.glyph.empty())
         return;
-    const qreal ratio = devicePixelRatioF();
-    const QString key = QStringLiteral("kriya:%1:%2x%3@%4")
-                            .arg(QString::fromStdString(mark_.glyph))
-                            .arg(width())
-                            .arg(height())
-                            .arg(ratio);
-    QPixmap picture;
-    if (!QPixmapCache::find(key, &picture)) {
-        picture = QPixmap(size() * ratio);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        drawMark(painter);
-        QPixmapCache::insert(key, picture);
-    }
-    QPainter(this).drawPixmap(0, 0, picture);
+    const QString key = QStringLiteral("kriya %1").arg(QString::fromStdString(mark_.glyph));
+    QPainter(this).drawPixmap(
+        0, 0, cachedPicture(key, size(), devicePixelRatioF(), [&](QPainter& painter) { drawMark(painter); }));
 }
 
 void KriyaMark::drawMark(QPainter& painter) const

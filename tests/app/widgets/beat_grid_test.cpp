@@ -256,11 +256,15 @@ TEST(BeatGrid, DrumSyllablesShowUnlessCompact)
     EXPECT_EQ(bolTexts(BeatGrid(adi)), 8);
     EXPECT_EQ(bolTexts(BeatGrid(adi, {}, true)), 0);
 
-    // Four syllables are shown whole under their beat; nine fit the wider beat or are cut to it.
+    // Four syllables are shown whole under their beat; nine fit the wider beat or are cut to it,
+    // lit or not.
     solkattu.nadai = 9;
     const Rhythm sankirna = buildSuladiTala(suladiTalas()[4], "chatusra", solkattu);
     for (const Rhythm& rhythm : {adi, sankirna}) {
         BeatGrid grid(rhythm);
+        grid.setActive(true);
+        for (int beat = 0; beat < static_cast<int>(rhythm.beats.size()); ++beat)
+            grid.setNow(event(EventKind::Beat, beat), event(EventKind::Beat, beat));
         for (QLabel* label : grid.findChildren<QLabel*>()) {
             if (label->toolTip().isEmpty())
                 continue;
