@@ -1,5 +1,6 @@
 // Drawing the window: what one full repaint of the Metronome screen costs the interface thread,
-// and what one frame of the beat flash's fade costs on top of the screen as it stands.
+// what one frame of the beat flash's fade costs on top of the screen as it stands, and one frame
+// of the Tala screen while it plays.
 //
 // Run with QT_QPA_PLATFORM=offscreen on a machine without a display.
 
@@ -15,6 +16,8 @@
 #include "app/context/screen_id.h"
 #include "app/shell/flash_overlay.h"
 #include "app/shell/shell.h"
+#include "app/tala/syllable_display.h"
+#include "app/widgets/beat_grid.h"
 #include "audio/graph/offline_audio_context.h"
 #include "library/store/key_value_store.h"
 
@@ -93,5 +96,45 @@ void BM_OpenScreen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenScreen)->DenseRange(0, 4)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// One frame of the Tala screen while Adi talam plays in nine subdivisions: the next syllable and
+// subdivision dot light up, and the beat moves on every ninth frame. What the interface thread
+// draws for each of the 36 changes a second at 240 bpm.
+void BM_TalaPlayingFrame(benchmark::State& state)
+{
+    application();
+    ShownShell shown;
+    shown.shell.context().setSettings({.tab = screenText(ScreenId::Tala)});
+    QApplication::processEvents();
+    auto* syllable = shown.shell.findChild<SyllableDisplay*>("syllable");
+    BeatGrid* grid = nullptr;
+    for (QWidget* widget : shown.shell.findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<BeatGrid*>(widget); found && found->isVisible())
+            grid = found;
+    if (!syllable || !grid) {
+        state.SkipWithError("the Tala screen has no syllable display or beat grid");
+        return;
+    }
+    grid->setActive(true);
+    const QStringList syllables = {"Ta", "ka", "di", "mi", "Ta", "ka", "Ta", "ki", "ta"};
+    const int beats = static_cast<int>(grid->rhythm().beats.size());
+    int step = 0;
+    for (auto _ : state) {
+        PlayEvent beat;
+        beat.beat = step / 9 % beats;
+        PlayEvent tick = beat;
+        tick.kind = EventKind::Sub;
+        tick.sub = step % 9;
+        grid->setNow(beat, tick);
+        syllable->setText(syllables[step % 9]);
+        QApplication::processEvents();
+        ++step;
+    }
+}
+BENCHMARK(BM_TalaPlayingFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

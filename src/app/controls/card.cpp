@@ -1,6 +1,13 @@
 #include "app/controls/card.h"
 
+#include "app/controls/backdrop.h"
+#include "app/controls/cached_picture.h"
+#include "app/controls/paint_areas.h"
+
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 Card::Card(const QString& title, QWidget* parent) : QWidget(parent)
@@ -21,4 +28,27 @@ void Card::setNarrow(bool narrow)
 {
     const int padding = narrow ? 16 : 24;
     body_->setContentsMargins(padding, padding, padding, padding);
+}
+
+// Over the window's backdrop a card paints that backdrop and its own look itself, copied from
+// pictures, and is opaque: Qt then paints nothing under it when something inside it changes.
+// Elsewhere (a test, a dialog) its style sheet paints it as usual.
+void Card::paintEvent(QPaintEvent* event)
+{
+    const bool overBackdrop = backdrop::ownerOf(this) != nullptr;
+    setAttribute(Qt::WA_OpaquePaintEvent, overBackdrop);
+    if (!overBackdrop)
+        return;
+    const QPixmap look = cachedPicture(QStringLiteral("card %1").arg(objectName()), size(), devicePixelRatioF(),
+                                       [this](QPainter& painter) {
+                                           QStyleOption option;
+                                           option.initFrom(this);
+                                           option.rect = QRect(QPoint(0, 0), size());
+                                           style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+                                       });
+    QPainter painter(this);
+    paintEachArea(painter, event->region(), [&](const QRect& area) {
+        backdrop::paint(painter, this, area);
+        painter.drawPixmap(0, 0, look);
+    });
 }

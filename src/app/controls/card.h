@@ -14,6 +14,9 @@ public:
     // 24 px of padding on wide windows, 16 px on narrow ones.
     virtual void setNarrow(bool narrow);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QVBoxLayout* body_;
 };

@@ -1,6 +1,7 @@
 #include "app/shell/shell.h"
 
 #include "app/context/screen.h"
+#include "app/controls/backdrop.h"
 #include "app/controls/paint_areas.h"
 #include "app/controls/reduced_motion.h"
 #include "app/controls/theme.h"
@@ -57,6 +58,7 @@ Shell::Shell(KeyValueStore& store, AudioEngine::ContextFactory openContext, int 
     reducedMotion::watch(this);
     // The background covers every pixel: nothing under the shell is drawn.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    backdrop::own(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -253,23 +255,9 @@ void Shell::resizeEvent(QResizeEvent* event)
     applyWidth();
 }
 
-// The window's background is drawn once for each size and then copied: the parts of it under
-// whatever changes while playing are drawn again many times a second.
 void Shell::paintEvent(QPaintEvent* event)
 {
-    const qreal ratio = devicePixelRatioF();
-    if (background_.size() != size() * ratio) {
-        background_ = QPixmap(size() * ratio);
-        background_.setDevicePixelRatio(ratio);
-        QPainter painter(&background_);
-        QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-        gradient.setColorAt(0, theme::gradientStart);
-        gradient.setColorAt(0.5, theme::background);
-        gradient.setColorAt(1, theme::gradientEnd);
-        painter.fillRect(rect(), gradient);
-    }
     QPainter painter(this);
-    paintEachArea(painter, event->region(), [&](const QRect& area) {
-        painter.drawPixmap(area, background_, QRectF(area.topLeft() * ratio, area.size() * ratio));
-    });
+    paintEachArea(painter, event->region(), [&](const QRect& area) { backdrop::paint(painter, this, area); });
 }
+

@@ -5,7 +5,6 @@
 
 #include "app/shell/app_state.h"
 
-#include <QPixmap>
 #include <QWidget>
 
 #include <memory>
@@ -58,5 +57,4 @@ private:
     ScreenTabs* bottomBar_ = nullptr;
     FlashOverlay* flash_ = nullptr;
     std::optional<bool> wide_;
-    QPixmap background_;
 };

@@ -1,12 +1,15 @@
 #include "audio/engine/tick_timer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <system_error>
 
 TickTimer::TickTimer(int periodMs, std::function<void()> tick)
     : periodMs_(std::max(1, periodMs)), tick_(std::move(tick)), receiver_(std::make_unique<QObject>())
 {
+    sem_init(&quit_, 0, 0);
     try {
         thread_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {
@@ -20,9 +23,10 @@ TickTimer::TickTimer(int periodMs, std::function<void()> tick)
 TickTimer::~TickTimer()
 {
     if (thread_.joinable()) {
-        quit_.release();
+        sem_post(&quit_);
         thread_.join();
     }
+    sem_destroy(&quit_);
     fallback_.reset();
     receiver_.reset();
 }
@@ -34,12 +38,25 @@ void TickTimer::run()
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::milliseconds(periodMs_);
     auto due = Clock::now() + period;
-    while (!quit_.try_acquire_until(due)) {
+    while (!quitBy(due)) {
         if (!pending_.exchange(true, std::memory_order_acq_rel))
             QMetaObject::invokeMethod(
                 receiver_.get(), [this] { deliver(); }, Qt::QueuedConnection);
         due = std::max(due + period, Clock::now());
     }
+}
+
+// The steady clock is CLOCK_MONOTONIC, so its time serves as the deadline as it is.
+bool TickTimer::quitBy(std::chrono::steady_clock::time_point due)
+{
+    const auto since = due.time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
+    const timespec deadline{static_cast<time_t>(seconds.count()),
+                            static_cast<long>(std::chrono::nanoseconds(since - seconds).count())};
+    while (sem_clockwait(&quit_, CLOCK_MONOTONIC, &deadline) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
 }
 
 void TickTimer::deliver()

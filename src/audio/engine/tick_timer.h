@@ -7,10 +7,12 @@
 #include <QObject>
 #include <QTimer>
 
+#include <semaphore.h>
+
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
-#include <semaphore>
 #include <thread>
 
 class TickTimer {
@@ -30,6 +32,8 @@ public:
 
 private:
     void run();
+    // Waits until `due`; whether the timer was told to end meanwhile.
+    bool quitBy(std::chrono::steady_clock::time_point due);
     void deliver();
 
     const int periodMs_;
@@ -39,6 +43,8 @@ private:
     std::unique_ptr<QObject> receiver_;
     std::unique_ptr<QTimer> fallback_;
     std::atomic<bool> pending_{false}; // a tick is posted and has not run yet
-    std::binary_semaphore quit_{0};
+    // Posted once to end the thread. A POSIX semaphore, since its timed wait sleeps until the
+    // deadline: the standard one's polls the clock hundreds of times a second.
+    sem_t quit_;
     std::thread thread_;
 };

@@ -1,0 +1,60 @@
+#include "app/controls/backdrop.h"
+
+#include "app/controls/theme.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+
+namespace backdrop {
+
+namespace {
+
+constexpr const char* kOwner = "backdropOwner";
+
+// One window owns a backdrop, so one picture is kept, drawn again when its size changes.
+const QPixmap& picture(const QWidget* owner)
+{
+    static QPixmap drawn;
+    const qreal ratio = owner->devicePixelRatioF();
+    if (drawn.size() != owner->size() * ratio || drawn.devicePixelRatio() != ratio) {
+        drawn = QPixmap(owner->size() * ratio);
+        drawn.setDevicePixelRatio(ratio);
+        QPainter painter(&drawn);
+        QLinearGradient gradient(owner->rect().topLeft(), owner->rect().bottomRight());
+        gradient.setColorAt(0, theme::gradientStart);
+        gradient.setColorAt(0.5, theme::background);
+        gradient.setColorAt(1, theme::gradientEnd);
+        painter.fillRect(owner->rect(), gradient);
+    }
+    return drawn;
+}
+
+} // namespace
+
+void own(QWidget* widget)
+{
+    widget->setProperty(kOwner, true);
+}
+
+const QWidget* ownerOf(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (widget->property(kOwner).toBool())
+            return widget;
+    return nullptr;
+}
+
+void paint(QPainter& painter, const QWidget* widget, const QRect& area)
+{
+    const QWidget* owner = ownerOf(widget);
+    if (!owner)
+        return;
+    const QPixmap& drawn = picture(owner);
+    const qreal ratio = drawn.devicePixelRatio();
+    const QRect source = area.translated(widget->mapTo(owner, QPoint(0, 0)));
+    painter.drawPixmap(area, drawn, QRectF(source.topLeft() * ratio, source.size() * ratio));
+}
+
+} // namespace backdrop
