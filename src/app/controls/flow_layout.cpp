@@ -80,6 +80,18 @@ void FlowLayout::setGeometry(const QRect& rect)
     arrange(rect, true);
 }
 
+// An item takes the room it asks for. One wider than a whole row that can fold (a group of beats
+// with a flow of its own) takes the row and is as tall as it folds at that width; it is never
+// made narrower than its least.
+QSize FlowLayout::placedSize(const QLayoutItem* item, int rowWidth)
+{
+    const QSize size = item->sizeHint();
+    if (size.width() <= rowWidth || !item->hasHeightForWidth())
+        return size;
+    const int width = std::max(rowWidth, item->minimumSize().width());
+    return {width, item->heightForWidth(width)};
+}
+
 int FlowLayout::arrange(const QRect& rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
@@ -98,7 +110,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
             else if (rowAlignment_ & Qt::AlignRight)
                 x += std::max(0, area.width() - rowWidth);
             for (QLayoutItem* item : row) {
-                const QSize size = item->sizeHint();
+                const QSize size = placedSize(item, area.width());
                 // Items stand on the row's bottom line.
                 item->setGeometry(QRect(QPoint(x, y + rowHeight - size.height()), size));
                 x += size.width() + spacing_;
@@ -113,7 +125,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
     for (QLayoutItem* item : items_) {
         if (item->isEmpty())
             continue;
-        const QSize size = item->sizeHint();
+        const QSize size = placedSize(item, area.width());
         const int widthWith = rowWidth + (row.empty() ? 0 : spacing_) + size.width();
         if (!row.empty() && widthWith > area.width())
             placeRow();

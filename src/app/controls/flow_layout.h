@@ -24,6 +24,7 @@ public:
     void setGeometry(const QRect& rect) override;
 
 private:
+    static QSize placedSize(const QLayoutItem* item, int rowWidth);
     int arrange(const QRect& rect, bool apply) const;
 
     QList<QLayoutItem*> items_;

@@ -8,7 +8,6 @@
 #include "app/widgets/beat_look.h"
 #include "app/widgets/sub_dot.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -143,26 +142,24 @@ void BeatGrid::rebuild()
     for (const Beat& beat : beats)
         groups.insert(beat.group.value_or(0));
     const bool separators = groups.size() < beats.size();
-    // A bar of several groups wraps only between whole groups; one group, or none, wraps
-    // between any two beats.
+    // A bar of several groups wraps between whole groups, and inside a group only when the group
+    // alone is wider than the grid; one group, or none, wraps between any two beats.
     const bool wholeGroups = separators && groups.size() > 1;
 
     const int gap = dense ? kDenseBeatGap : kBeatGap;
     parts_->flow = new FlowLayout(parts_->beats, gap, Qt::AlignHCenter);
-    QHBoxLayout* group = nullptr;
+    FlowLayout* group = nullptr;
     for (int i = 0; i < static_cast<int>(beats.size()); ++i) {
         const bool newGroup = separators && i > 0 && beats[i].group.value_or(0) != beats[i - 1].group.value_or(0);
         if (group == nullptr || !wholeGroups || newGroup) {
             auto* box = new QWidget(parts_->beats);
-            group = new QHBoxLayout(box);
-            group->setContentsMargins(0, 0, 0, 0);
-            group->setSpacing(gap);
+            group = new FlowLayout(box, gap, Qt::AlignHCenter);
             parts_->flow->addWidget(box);
             parts_->groups.push_back(box);
         }
         auto* column = new BeatColumn(beats[i], i, unitWidth(dense, compact_), newGroup ? 1 + gap : 0, !compact_,
                                       group->parentWidget());
-        group->addWidget(column, 0, Qt::AlignBottom);
+        group->addWidget(column);
         parts_->columns.push_back(column);
 
         const bool editable = static_cast<bool>(onChange_);

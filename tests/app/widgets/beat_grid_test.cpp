@@ -276,6 +276,24 @@ TEST(BeatGrid, DrumSyllablesShowUnlessCompact)
     }
 }
 
+// A laghu of four wide beats is wider than a phone-sized window: the group folds inside itself
+// rather than making the whole page wider than the window.
+TEST(BeatGrid, AGroupWiderThanTheGridFolds)
+{
+    SuladiOptions nine;
+    nine.nadai = 9;
+    BeatGrid grid(buildSuladiTala(suladiTalas()[4], "chatusra", nine));
+    const int width = 300;
+    EXPECT_LE(grid.minimumSizeHint().width(), width);
+    grid.resize(width, grid.heightForWidth(width));
+    grid.show();
+    QApplication::processEvents();
+    for (QAbstractButton* beat : grid.findChildren<QAbstractButton*>()) {
+        const QRect placed(beat->mapTo(&grid, QPoint(0, 0)), beat->size());
+        EXPECT_TRUE(grid.rect().contains(placed)) << beat->accessibleName().toStdString();
+    }
+}
+
 TEST(BeatGrid, BeatWidthsFollowUnitsDensityAndCompactness)
 {
     struct Case {
