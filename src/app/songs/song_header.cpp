@@ -35,8 +35,12 @@ void SongHeader::show(const Song& song, bool playing)
 {
     play_->setPlaying(playing);
     const QString name = QString::fromStdString(song.name);
-    if (name_->text() != name)
+    if (name_->text() != name) {
         name_->setText(name);
+        // A name longer than the field reads from its start, not its end.
+        if (!name_->hasFocus())
+            name_->home(false);
+    }
     const QString duration = QString::fromStdString(formatDuration(songDuration(song)));
     if (duration_->text() != duration)
         duration_->setText(duration);

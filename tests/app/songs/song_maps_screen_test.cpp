@@ -1,6 +1,7 @@
 #include "app/shell/shell_fixture.h"
 
 #include "app/controls/choice_button.h"
+#include "app/songs/rhythm_choices.h"
 #include "app/songs/song_maps_screen.h"
 #include "library/demo.h"
 #include "library/song_file.h"
@@ -27,6 +28,33 @@ StoredState onSongMaps(std::vector<Song> songs = demoSongs())
     state.songs = std::move(songs);
     state.setlists = demoSetlists();
     return state;
+}
+
+// A long song: twelve sections in meters, a tāl and a sūḷādi tāḷam, some ramped, one looping.
+Song twelveSections()
+{
+    Song song = demoSongs()[0];
+    song.id = "long";
+    song.name = "A long song map with twelve sections and a name that needs two lines";
+    const Rhythm teentaal = *rhythmForChoice("h:teentaal");
+    const Rhythm dhruva = *rhythmForChoice("c:dhruva:sankeerna");
+    song.sections.clear();
+    const char* names[] = {"Intro",    "Verse 1", "Pre-chorus", "Chorus", "Verse 2",           "Pre-chorus 2",
+                           "Chorus 2", "Solo",    "Breakdown",  "Bridge", "Last chorus twice", "Outro"};
+    for (int i = 0; i < 12; ++i) {
+        const Rhythm& rhythm = i == 7                  ? teentaal
+                               : i == 8                ? dhruva
+                               : song.sections.empty() ? buildMeter(4, 4)
+                                                       : song.sections.back().rhythm;
+        song.sections.push_back(
+            Section{.id = "s" + std::to_string(i),
+                    .name = names[i],
+                    .rhythm = i == 9 ? buildMeter(7, 8, std::vector<int>{2, 2, 3}, "group") : rhythm,
+                    .bpm = 96.0 + i,
+                    .bpmEnd = i % 3 == 2 ? std::optional<double>(120.5) : std::nullopt,
+                    .bars = i == 8 ? 0 : 2});
+    }
+    return song;
 }
 
 // A shell showing the Song maps screen.
@@ -458,4 +486,27 @@ TEST(SongMapsScreen, TypingANameChangesOneRowAndRebuildsNoControl)
     EXPECT_EQ(name->cursorPosition(), name->text().size());
     EXPECT_EQ(app.rows()[0]->accessibleName().toStdString(), "Song 0 live");
     EXPECT_EQ(app.rows()[1]->accessibleName().toStdString(), "Song 1");
+}
+
+TEST(SongMapsScreen, NoWindowWidthCutsOffTheListOrTheEditorStoppedOrPlaying)
+{
+    for (QSize size : {QSize(1180, 820), QSize(400, 800), QSize(360, 560)}) {
+        SongsApp app({demoSongs()[0], twelveSections()}, size);
+        const std::string width = std::to_string(size.width()) + " px: ";
+        EXPECT_EQ(app.clippedAtRight(), "") << width << "the demo song";
+        QTest::mouseClick(app.all<QAbstractButton>("Move down").front(), Qt::LeftButton); // ramps and loops shown
+        QTest::mouseClick(app.all<QAbstractButton>("ramp").front(), Qt::LeftButton);
+        app.typeAndLeave(app.all<QLineEdit>("bars").front(), "0");
+        EXPECT_EQ(app.clippedAtRight(), "") << width << "a ramp and a loop";
+
+        QTest::mouseClick(app.rows()[1], Qt::LeftButton);
+        ASSERT_EQ(app.selected().id, "long");
+        app.click("Start");
+        app.run(2.3);
+        app.sectionButton("Solo", "Jump here now")->click();
+        app.run(1.0);
+        ASSERT_TRUE(app.context().now().beat);
+        EXPECT_EQ(app.context().now().beat->section, 7);
+        EXPECT_EQ(app.clippedAtRight(), "") << width << "twelve sections playing";
+    }
 }
