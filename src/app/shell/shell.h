@@ -42,6 +42,7 @@ private:
     void showOutputStatus();
     void flashOnTheOne();
     void applyWidth();
+    void keepFocusClearOfBottomBar();
 
     AppState state_;
     std::string shownTab_;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -509,4 +510,46 @@ TEST(SongMapsScreen, NoWindowWidthCutsOffTheListOrTheEditorStoppedOrPlaying)
         EXPECT_EQ(app.context().now().beat->section, 7);
         EXPECT_EQ(app.clippedAtRight(), "") << width << "twelve sections playing";
     }
+}
+
+TEST(SongMapsScreen, TabReachesEveryControlAndScrollsItClearOfTheBottomBar)
+{
+    SongsApp app(demoSongs(), {400, 800});
+    app.settle();
+    std::set<QWidget*> due;
+    for (QWidget* widget : app.screen().findChildren<QWidget*>())
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(&app.window()) &&
+            widget->focusProxy() == nullptr)
+            due.insert(widget);
+    QWidget* view = nullptr;
+    for (auto* area : app.window().findChildren<QScrollArea*>())
+        if (area->widget() != nullptr && area->widget()->objectName() == "page")
+            view = area->viewport();
+    auto* bar = app.window().findChild<QWidget*>("bottomBar");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(bar, nullptr);
+    const int top = view->mapTo(&app.window(), QPoint()).y();
+    const int bottom = bar->mapTo(&app.window(), QPoint()).y();
+
+    QWidget* first = app.find("+ New");
+    first->setFocus(Qt::TabFocusReason);
+    due.erase(first);
+    std::string hidden;
+    for (int step = 0; step < 300; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        app.settle();
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == first)
+            break;
+        due.erase(focused);
+        const int y = focused->mapTo(&app.window(), QPoint()).y();
+        if (app.screen().isAncestorOf(focused) && (y < top || y + focused->height() > bottom))
+            hidden += focused->accessibleName().toStdString() + " at " + std::to_string(y) + "\n";
+    }
+    EXPECT_EQ(QApplication::focusWidget(), first) << "Tab came back to the first control";
+    EXPECT_EQ(hidden, "");
+    std::string missed;
+    for (QWidget* widget : due)
+        missed += widget->accessibleName().toStdString() + "\n";
+    EXPECT_EQ(missed, "");
 }
