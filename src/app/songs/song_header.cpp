@@ -26,7 +26,8 @@ SongHeader::SongHeader(AppContext& context, std::function<void()> togglePlay,
     row->addWidget(name_, 1);
     duration_ = new QLabel(this);
     duration_->setObjectName("songDuration");
-    duration_->setAccessibleName("Duration");
+    // Screen readers read a label's text as its name: the duration itself, described as such.
+    duration_->setAccessibleDescription("Song duration");
     row->addWidget(duration_);
     body()->addLayout(row);
 }

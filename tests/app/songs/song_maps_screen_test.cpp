@@ -7,6 +7,7 @@
 #include "library/song_file.h"
 #include "rhythm/meter.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -183,13 +184,25 @@ TEST(SongMapsScreen, TheDemoSongReadsFiveSectionsIn56SecondsAndOpenEndedOnceASec
     EXPECT_EQ(rows[0]->accessibleDescription().toStdString(), "5 sections · 0:56");
     EXPECT_TRUE(rows[0]->selected());
     EXPECT_EQ(app.find<QLineEdit>("Song name")->text().toStdString(), "Example: rock song map");
-    EXPECT_EQ(app.find<QLabel>("Duration")->text().toStdString(), "0:56");
-    EXPECT_EQ(app.all<QLabel>("loops").size(), 0U);
+    // What a screen reader reads for the duration.
+    auto duration = [&app] {
+        auto* label = app.window().findChild<QLabel*>("songDuration");
+        return QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name).toStdString();
+    };
+    EXPECT_EQ(duration(), "0:56");
+    auto loopsShown = [&app] {
+        int shown = 0;
+        for (auto* label : app.window().findChildren<QLabel*>("loops"))
+            shown += label->isVisibleTo(&app.window());
+        return shown;
+    };
+    EXPECT_EQ(loopsShown(), 0);
 
     app.typeAndLeave(app.all<QLineEdit>("bars").front(), "0");
     EXPECT_EQ(app.selected().sections[0].bars, 0);
     EXPECT_EQ(app.rows()[0]->accessibleDescription().toStdString(), "5 sections · open-ended");
-    EXPECT_EQ(app.find<QLabel>("Duration")->text().toStdString(), "open-ended");
+    EXPECT_EQ(duration(), "open-ended");
+    EXPECT_EQ(loopsShown(), 1);
 }
 
 TEST(SongMapsScreen, ANewSectionGoesOnWhereTheLastOneEnded)
