@@ -37,18 +37,50 @@ std::vector<QWidget*> asRead(std::vector<Place> places)
     return order;
 }
 
+// The outermost card a control stands in below the region, or the control itself when it stands
+// in none: cards side by side are read one after the other, not line by line across both.
+QWidget* blockOf(QWidget* widget, const QWidget* region)
+{
+    QWidget* block = widget;
+    for (QWidget* up = widget->parentWidget(); up != nullptr && up != region; up = up->parentWidget())
+        if (up->objectName() == QLatin1String("card"))
+            block = up;
+    return block;
+}
+
+QRect boxIn(const QWidget* widget, const QWidget* region)
+{
+    return {widget->mapTo(region, QPoint(0, 0)), widget->size()};
+}
+
 } // namespace
 
 void setTabOrderAsRead(const std::vector<QWidget*>& regions)
 {
     std::vector<QWidget*> order;
     for (QWidget* region : regions) {
-        std::vector<Place> places;
-        for (QWidget* widget : region->findChildren<QWidget*>())
-            if (takesTab(widget, region))
-                places.push_back({widget, QRect(widget->mapTo(region, QPoint(0, 0)), widget->size())});
-        const std::vector<QWidget*> read = asRead(std::move(places));
-        order.insert(order.end(), read.begin(), read.end());
+        std::vector<Place> blocks;
+        std::vector<std::vector<Place>> members; // the controls of each block
+        auto indexOf = [&blocks](const QWidget* block) {
+            return static_cast<std::size_t>(
+                std::find_if(blocks.begin(), blocks.end(), [block](const Place& p) { return p.widget == block; }) -
+                blocks.begin());
+        };
+        for (QWidget* widget : region->findChildren<QWidget*>()) {
+            if (!takesTab(widget, region))
+                continue;
+            QWidget* block = blockOf(widget, region);
+            const std::size_t at = indexOf(block);
+            if (at == blocks.size()) {
+                blocks.push_back({block, boxIn(block, region)});
+                members.emplace_back();
+            }
+            members[at].push_back({widget, boxIn(widget, region)});
+        }
+        for (QWidget* block : asRead(blocks)) {
+            const std::vector<QWidget*> read = asRead(std::move(members[indexOf(block)]));
+            order.insert(order.end(), read.begin(), read.end());
+        }
     }
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);

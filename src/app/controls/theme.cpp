@@ -148,12 +148,16 @@ QPushButton[selected="true"] { background: #F2C14E; color: #1A1405; border-color
 #stepperButton { background: transparent; border: none; min-width: 34px; min-height: 34px; max-height: 34px;
                  font-size: 16px; color: #F4F6FA; }
 #stepperButton:hover { background: rgba(255,255,255,0.07); border-radius: 9px; }
+#stepperButton:focus { border: 1px solid rgba(242,193,78,0.7); border-radius: 9px; }
 #stepperField { background: transparent; border: none; border-left: 1px solid rgba(255,255,255,0.10);
                 border-right: 1px solid rgba(255,255,255,0.10); border-radius: 0; min-height: 34px; font-weight: 600; }
 
 QLineEdit { background: rgba(255,255,255,0.04); border: 1px solid rgba(255,255,255,0.10); border-radius: 10px;
             min-height: 34px; padding: 0 10px; selection-background-color: #F2C14E; selection-color: #1A1405; }
 QLineEdit:focus { border-color: rgba(242,193,78,0.7); }
+QPlainTextEdit { background: rgba(255,255,255,0.04); border: 1px solid rgba(255,255,255,0.10); border-radius: 10px;
+                 padding: 4px 6px; color: #F4F6FA; selection-background-color: #F2C14E; selection-color: #1A1405; }
+QPlainTextEdit:focus { border-color: rgba(242,193,78,0.7); }
 QComboBox { background: rgba(255,255,255,0.04); border: 1px solid rgba(255,255,255,0.10); border-radius: 10px;
             min-height: 34px; padding: 0 12px; }
 QComboBox:focus { border-color: rgba(242,193,78,0.7); }

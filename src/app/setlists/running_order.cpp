@@ -5,6 +5,7 @@
 #include "app/controls/toggle_switch.h"
 #include "rhythm/duration_text.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,8 +54,9 @@ RunningOrder::RunningOrder(Actions actions, QWidget* parent) : Card({}, parent),
     rowsLayout_->setSpacing(6);
     body()->addWidget(rows);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->setSpacing(12);
+    // The list and the buttons share a line; on a narrow window the buttons go under the list.
+    bottom_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    bottom_->setSpacing(12);
     songChoice_ = new QComboBox(this);
     songChoice_->setAccessibleName("Add a song");
     songChoice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -72,10 +74,20 @@ RunningOrder::RunningOrder(Actions actions, QWidget* parent) : Card({}, parent),
     auto* exportButton = new QPushButton(QString::fromUtf8("Export audio…"), this);
     exportButton->setAccessibleName(QString::fromUtf8("Export audio…"));
     connect(exportButton, &QPushButton::clicked, this, [this] { actions_.exportAudio(); });
-    bottom->addWidget(songChoice_, 1);
-    bottom->addWidget(exportButton);
-    bottom->addWidget(remove);
-    body()->addLayout(bottom);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addWidget(exportButton);
+    buttons->addStretch(1);
+    buttons->addWidget(remove);
+    bottom_->addWidget(songChoice_, 1);
+    bottom_->addLayout(buttons);
+    body()->addLayout(bottom_);
+}
+
+void RunningOrder::setNarrow(bool narrow)
+{
+    Card::setNarrow(narrow);
+    bottom_->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void RunningOrder::show(const Setlist& setlist, const std::vector<SetlistEntry>& running,
@@ -136,6 +148,7 @@ void RunningOrder::makeRows(const std::vector<SetlistEntry>& running)
         sections->setFullText(sectionNames(song));
         auto* figures = new QLabel(tempoAndLength(song), row);
         figures->setObjectName("rowDetail");
+        figures->setWordWrap(true); // the narrowest window has no room for the figures on one line
         words->addWidget(title);
         words->addWidget(sections);
         words->addWidget(figures);

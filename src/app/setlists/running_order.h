@@ -2,7 +2,7 @@
 // The song card of the Setlists screen: the switch that lets each song start the next one, one
 // row per song (its place, ▶, its name over its sections, its tempo and length, ↑, ↓ and ✕),
 // the row at the playing position highlighted; under them the list that adds a song map and the
-// button that deletes the setlist. Rows are made anew only when what they show changes.
+// buttons that export the setlist's audio and delete the setlist (under the list when narrow). Rows are made anew only when what they show changes.
 // Interface thread only.
 
 #include "app/controls/card.h"
@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class QBoxLayout;
 class QComboBox;
 class QVBoxLayout;
 class ToggleSwitch;
@@ -34,6 +35,7 @@ public:
 
     void show(const Setlist& setlist, const std::vector<SetlistEntry>& running, const std::vector<Song>& songs,
               std::optional<int> playing);
+    void setNarrow(bool narrow) override;
 
 private:
     void makeRows(const std::vector<SetlistEntry>& running);
@@ -47,4 +49,5 @@ private:
     std::vector<QString> choiceTexts_;
     std::optional<int> lit_;
     QComboBox* songChoice_;
+    QBoxLayout* bottom_;
 };

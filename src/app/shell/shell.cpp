@@ -13,6 +13,7 @@
 #include "app/shell/wheel_guard.h"
 #include "app/shell/window_keys.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPaintEvent>
@@ -22,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,6 +73,9 @@ Shell::Shell(KeyValueStore& store, AudioEngine::ContextFactory openContext, int 
     bottomBar_ = new ScreenTabs(
         true, [this](ScreenId id) { state_.setSettings({.tab = screenText(id)}); }, this);
     flash_ = new FlashOverlay(this);
+    // Tab scrolls the page to the control it reaches, once that control has focus.
+    connect(qApp, &QApplication::focusChanged, this,
+            [this] { QTimer::singleShot(0, this, &Shell::keepFocusClearOfBottomBar); });
     new WindowKeys(this, [this] { return screen_; });
     new WheelGuard(this);
 
@@ -247,6 +252,21 @@ void Shell::applyWidth()
     bottomBar_->raise();
     flash_->raise();
     bottomSpace_->setFixedHeight((wide ? wideBottomSpace : narrowBottomSpace) - 16);
+}
+
+void Shell::keepFocusClearOfBottomBar()
+{
+    // The bottom bar covers the page's last lines on a narrow window: a control that took focus
+    // under it is scrolled up until it shows whole, with a little room.
+    constexpr int room = 16;
+    QWidget* focused = QApplication::focusWidget();
+    if (wide_.value_or(true) || focused == nullptr || !scroll_->widget()->isAncestorOf(focused))
+        return;
+    QWidget* view = scroll_->viewport();
+    const int covered =
+        focused->mapTo(view, QPoint(0, focused->height())).y() + room - (view->height() - bottomBarHeight);
+    if (covered > 0)
+        scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->value() + covered);
 }
 
 void Shell::resizeEvent(QResizeEvent* event)

@@ -41,6 +41,7 @@ private:
     void showOutputStatus();
     void flashOnTheOne();
     void applyWidth();
+    void keepFocusClearOfBottomBar();
 
     AppState state_;
     std::string shownTab_;

@@ -6,9 +6,12 @@
 #include "rhythm/subdivision.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QStandardItemModel>
+
+#include <utility>
 
 namespace {
 
@@ -84,6 +87,14 @@ RhythmPicker::RhythmPicker(const Rhythm& rhythm, RhythmChanged onChange, QWidget
     subdivision_->setMaxVisibleItems(17);
     connect(subdivision_, &QComboBox::activated, this, &RhythmPicker::chooseSubdivision);
     layout->addWidget(subdivision_);
+
+    // On Linux a screen reader names a drop-down by its current entry and says what it is by its
+    // label; these labels are not shown, the lists' place tells the eye what they are.
+    for (const auto& [box, word] : {std::pair{choice_, "Rhythm"}, std::pair{subdivision_, "Subdivision"}}) {
+        auto* label = new QLabel(word, this);
+        label->setBuddy(box);
+        label->hide();
+    }
 
     rhythm_.num = 0; // so that the first setRhythm shows the signature
     setRhythm(rhythm);

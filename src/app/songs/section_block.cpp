@@ -95,6 +95,7 @@ SectionBlock::SectionBlock(const SectionActions& actions, QWidget* parent) : QWi
     connect(remove_, &QPushButton::clicked, this, [this] { actions_.remove(index_); });
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
+    buttons->addStretch(1); // under the name, the buttons keep their size at the right
     for (QPushButton* button : {play_, up_, down_, copy_, remove_})
         buttons->addWidget(button);
     top_->addLayout(first, 1);

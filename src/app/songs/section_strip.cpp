@@ -103,8 +103,9 @@ void SectionStrip::makeButtons()
             buttonRow_->parentWidget());
         button->setToolTip("Jump to this section");
         button->setAccessibleDescription(summary);
-        // A tile is as wide as its two lines, whatever row it stands in.
-        button->setMinimumWidth(button->layout()->sizeHint().width());
+        // A tile is as wide as its two lines, whatever row it stands in, and no taller: a long
+        // song's rows of tiles leave room for the bar being played.
+        button->setMinimumSize(button->layout()->sizeHint());
         selectTile(button, current_ == i);
         buttonRow_->addWidget(button);
         button->show();

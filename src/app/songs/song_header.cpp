@@ -26,7 +26,8 @@ SongHeader::SongHeader(AppContext& context, std::function<void()> togglePlay,
     row->addWidget(name_, 1);
     duration_ = new QLabel(this);
     duration_->setObjectName("songDuration");
-    duration_->setAccessibleName("Duration");
+    // Screen readers read a label's text as its name: the duration itself, described as such.
+    duration_->setAccessibleDescription("Song duration");
     row->addWidget(duration_);
     body()->addLayout(row);
 }
@@ -35,8 +36,12 @@ void SongHeader::show(const Song& song, bool playing)
 {
     play_->setPlaying(playing);
     const QString name = QString::fromStdString(song.name);
-    if (name_->text() != name)
+    if (name_->text() != name) {
         name_->setText(name);
+        // A name longer than the field reads from its start, not its end.
+        if (!name_->hasFocus())
+            name_->home(false);
+    }
     const QString duration = QString::fromStdString(formatDuration(songDuration(song)));
     if (duration_->text() != duration)
         duration_->setText(duration);

@@ -1,5 +1,6 @@
 #include "app/songs/song_options.h"
 
+#include "app/controls/flow_layout.h"
 #include "app/controls/toggle_switch.h"
 #include "rhythm/song.h"
 
@@ -34,21 +35,25 @@ SongOptions::SongOptions(SongOptionActions actions, QWidget* parent)
     });
     body()->addWidget(notes_);
 
+    // The song's buttons wrap on a narrow card; "Delete" keeps the right end of the first line.
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    auto add = [this, buttons](const QString& text, const std::function<void()>& action) {
+    auto* actionsFlow = new FlowLayout(nullptr, 8);
+    auto add = [this](const QString& text, const std::function<void()>& action) {
         auto* button = new QPushButton(text, this);
         button->setAccessibleName(text);
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, action);
-        buttons->addWidget(button);
         return button;
     };
-    add("Duplicate", [this] { actions_.duplicate(); });
-    add("Share file", [this] { actions_.share(); });
-    add(QString::fromUtf8("Export audio…"), [this] { actions_.exportAudio(); });
+    actionsFlow->addWidget(add("Duplicate", [this] { actions_.duplicate(); }));
+    actionsFlow->addWidget(add("Share file", [this] { actions_.share(); }));
+    actionsFlow->addWidget(add(QString::fromUtf8("Export audio…"), [this] { actions_.exportAudio(); }));
+    buttons->addLayout(actionsFlow);
     buttons->addStretch(1);
-    add("Delete", [this] { actions_.remove(); })->setProperty("danger", true);
+    QPushButton* remove = add("Delete", [this] { actions_.remove(); });
+    remove->setProperty("danger", true);
+    buttons->addWidget(remove, 0, Qt::AlignTop);
     body()->addLayout(buttons);
 }
 

@@ -1,6 +1,8 @@
+#include "app/controls/card.h"
 #include "app/controls/choice_button.h"
 #include "app/controls/percent_slider.h"
 #include "app/controls/play_button.h"
+#include "app/controls/reading_order.h"
 #include "app/controls/segmented_choice.h"
 #include "app/controls/stepper.h"
 #include "app/controls/toggle_switch.h"
@@ -8,7 +10,9 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QGridLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -199,4 +203,39 @@ TEST(PlayButton, NamesItsActionAndItsKey)
     EXPECT_EQ(button.toolTip(), "Stop (Space)");
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(ReadingOrder, RowsLeftToRightAndACardWholeBeforeTheCardBesideIt)
+{
+    // A field and a button on one line over two cards side by side, each holding two lines.
+    QWidget page;
+    auto button = [](const QString& name, QWidget* parent) {
+        auto* made = new QPushButton(name, parent);
+        made->setAccessibleName(name);
+        return made;
+    };
+    auto* grid = new QGridLayout(&page);
+    auto* field = new QLineEdit(&page);
+    grid->addWidget(field, 0, 0);
+    grid->addWidget(button("top right", &page), 0, 1);
+    for (int side = 0; side < 2; ++side) {
+        auto* card = new Card({}, &page);
+        for (const char* line : {" 1", " 2"})
+            card->body()->addWidget(button((side == 0 ? "left" : "right") + QString(line), card));
+        grid->addWidget(card, 1, side);
+    }
+    page.resize(600, 400);
+    page.show();
+    QApplication::processEvents();
+    setTabOrderAsRead({&page});
+
+    std::vector<QString> walked;
+    QWidget* at = field;
+    for (int i = 0; i < 5; ++i) {
+        do
+            at = at->nextInFocusChain();
+        while (!(at->focusPolicy() & Qt::TabFocus));
+        walked.push_back(at->accessibleName());
+    }
+    EXPECT_EQ(walked, (std::vector<QString>{"top right", "left 1", "left 2", "right 1", "right 2"}));
 }

@@ -307,3 +307,17 @@ TEST(SetlistsScreen, NewRenameAndDeleteAfterAskingWhilePlaybackGoesOn)
 }
 
 } // namespace
+
+TEST(SetlistsScreen, NoWindowWidthCutsOffTheListOrTheEditorStoppedOrPlaying)
+{
+    std::vector<Song> songs = demoSongs();
+    songs.push_back(shortSong("long", "A song with a name far too long for one line of a narrow window"));
+    for (QSize size : {QSize(1180, 820), QSize(400, 800), QSize(360, 560)}) {
+        SetlistsApp app(gig({"demo-rock", "long"}, true, songs), size);
+        EXPECT_EQ(app.clippedAtRight(), "") << size.width() << " px, stopped";
+        app.click("Play Example: rock song map");
+        app.run(2.3);
+        ASSERT_EQ(app.text("stripSection"), "Intro");
+        EXPECT_EQ(app.clippedAtRight(), "") << size.width() << " px, playing";
+    }
+}

@@ -9,12 +9,18 @@
 #include "library/stored_state.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 class ShellFixture {
 public:
@@ -80,7 +86,64 @@ public:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
+    // What the page cuts off at the right: the page itself when it is wider than the window lets
+    // it be, and every shown button, field, list and text reaching past the right edge of the
+    // page or of anything it stands in. A view that scrolls sideways on purpose is checked as a
+    // whole, not what it scrolls. One line each; empty when nothing is cut off.
+    std::string clippedAtRight()
+    {
+        QApplication::processEvents();
+        std::string clipped;
+        QScrollArea* page = nullptr;
+        for (auto* area : window_->findChildren<QScrollArea*>())
+            if (area->widget() != nullptr && area->widget()->objectName() == "page")
+                page = area;
+        if (page == nullptr)
+            return "(no page)";
+        QWidget* view = page->viewport();
+        if (page->widget()->width() > view->width())
+            clipped += "page " + std::to_string(page->widget()->width()) + " px wide in a view of " +
+                       std::to_string(view->width()) + "\n";
+        for (QWidget* widget : page->widget()->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+                                 qobject_cast<QComboBox*>(widget) || qobject_cast<QLabel*>(widget) ||
+                                 qobject_cast<QAbstractScrollArea*>(widget);
+            if (!control || !widget->isVisibleTo(window_.get()))
+                continue;
+            bool scrolled = false;
+            for (QWidget* up = widget->parentWidget(); up != view && up != nullptr; up = up->parentWidget())
+                scrolled = scrolled || qobject_cast<QAbstractScrollArea*>(up) != nullptr;
+            if (scrolled)
+                continue;
+            for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
+                const int right = widget->mapTo(up, QPoint(widget->width(), 0)).x();
+                if (right > up->width()) {
+                    clipped += describe(widget) + " ends at " + std::to_string(right) + " in " +
+                               std::to_string(up->width()) + " px of " + describe(up) + "\n";
+                    break;
+                }
+                if (up == view)
+                    break;
+            }
+        }
+        return clipped;
+    }
+
 private:
+    static std::string describe(QWidget* widget)
+    {
+        QString name = widget->accessibleName();
+        if (name.isEmpty())
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                name = label->text();
+        if (name.isEmpty())
+            if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                name = button->text();
+        if (name.isEmpty())
+            name = widget->objectName();
+        return std::string(widget->metaObject()->className()) + " \"" + name.toStdString() + "\"";
+    }
+
     QTemporaryDir folder_;
     KeyValueStore store_;
     OfflineAudioContext* audio_ = nullptr;

@@ -1,11 +1,13 @@
 #include "app/shell/shell_fixture.h"
 
 #include "app/controls/choice_button.h"
+#include "app/songs/rhythm_choices.h"
 #include "app/songs/song_maps_screen.h"
 #include "library/demo.h"
 #include "library/song_file.h"
 #include "rhythm/meter.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -27,6 +30,33 @@ StoredState onSongMaps(std::vector<Song> songs = demoSongs())
     state.songs = std::move(songs);
     state.setlists = demoSetlists();
     return state;
+}
+
+// A long song: twelve sections in meters, a tāl and a sūḷādi tāḷam, some ramped, one looping.
+Song twelveSections()
+{
+    Song song = demoSongs()[0];
+    song.id = "long";
+    song.name = "A long song map with twelve sections and a name that needs two lines";
+    const Rhythm teentaal = *rhythmForChoice("h:teentaal");
+    const Rhythm dhruva = *rhythmForChoice("c:dhruva:sankeerna");
+    song.sections.clear();
+    const char* names[] = {"Intro",    "Verse 1", "Pre-chorus", "Chorus", "Verse 2",           "Pre-chorus 2",
+                           "Chorus 2", "Solo",    "Breakdown",  "Bridge", "Last chorus twice", "Outro"};
+    for (int i = 0; i < 12; ++i) {
+        const Rhythm& rhythm = i == 7                  ? teentaal
+                               : i == 8                ? dhruva
+                               : song.sections.empty() ? buildMeter(4, 4)
+                                                       : song.sections.back().rhythm;
+        song.sections.push_back(
+            Section{.id = "s" + std::to_string(i),
+                    .name = names[i],
+                    .rhythm = i == 9 ? buildMeter(7, 8, std::vector<int>{2, 2, 3}, "group") : rhythm,
+                    .bpm = 96.0 + i,
+                    .bpmEnd = i % 3 == 2 ? std::optional<double>(120.5) : std::nullopt,
+                    .bars = i == 8 ? 0 : 2});
+    }
+    return song;
 }
 
 // A shell showing the Song maps screen.
@@ -154,13 +184,25 @@ TEST(SongMapsScreen, TheDemoSongReadsFiveSectionsIn56SecondsAndOpenEndedOnceASec
     EXPECT_EQ(rows[0]->accessibleDescription().toStdString(), "5 sections · 0:56");
     EXPECT_TRUE(rows[0]->selected());
     EXPECT_EQ(app.find<QLineEdit>("Song name")->text().toStdString(), "Example: rock song map");
-    EXPECT_EQ(app.find<QLabel>("Duration")->text().toStdString(), "0:56");
-    EXPECT_EQ(app.all<QLabel>("loops").size(), 0U);
+    // What a screen reader reads for the duration.
+    auto duration = [&app] {
+        auto* label = app.window().findChild<QLabel*>("songDuration");
+        return QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name).toStdString();
+    };
+    EXPECT_EQ(duration(), "0:56");
+    auto loopsShown = [&app] {
+        int shown = 0;
+        for (auto* label : app.window().findChildren<QLabel*>("loops"))
+            shown += label->isVisibleTo(&app.window());
+        return shown;
+    };
+    EXPECT_EQ(loopsShown(), 0);
 
     app.typeAndLeave(app.all<QLineEdit>("bars").front(), "0");
     EXPECT_EQ(app.selected().sections[0].bars, 0);
     EXPECT_EQ(app.rows()[0]->accessibleDescription().toStdString(), "5 sections · open-ended");
-    EXPECT_EQ(app.find<QLabel>("Duration")->text().toStdString(), "open-ended");
+    EXPECT_EQ(duration(), "open-ended");
+    EXPECT_EQ(loopsShown(), 1);
 }
 
 TEST(SongMapsScreen, ANewSectionGoesOnWhereTheLastOneEnded)
@@ -458,4 +500,69 @@ TEST(SongMapsScreen, TypingANameChangesOneRowAndRebuildsNoControl)
     EXPECT_EQ(name->cursorPosition(), name->text().size());
     EXPECT_EQ(app.rows()[0]->accessibleName().toStdString(), "Song 0 live");
     EXPECT_EQ(app.rows()[1]->accessibleName().toStdString(), "Song 1");
+}
+
+TEST(SongMapsScreen, NoWindowWidthCutsOffTheListOrTheEditorStoppedOrPlaying)
+{
+    for (QSize size : {QSize(1180, 820), QSize(400, 800), QSize(360, 560)}) {
+        SongsApp app({demoSongs()[0], twelveSections()}, size);
+        const std::string width = std::to_string(size.width()) + " px: ";
+        EXPECT_EQ(app.clippedAtRight(), "") << width << "the demo song";
+        QTest::mouseClick(app.all<QAbstractButton>("Move down").front(), Qt::LeftButton); // ramps and loops shown
+        QTest::mouseClick(app.all<QAbstractButton>("ramp").front(), Qt::LeftButton);
+        app.typeAndLeave(app.all<QLineEdit>("bars").front(), "0");
+        EXPECT_EQ(app.clippedAtRight(), "") << width << "a ramp and a loop";
+
+        QTest::mouseClick(app.rows()[1], Qt::LeftButton);
+        ASSERT_EQ(app.selected().id, "long");
+        app.click("Start");
+        app.run(2.3);
+        app.sectionButton("Solo", "Jump here now")->click();
+        app.run(1.0);
+        ASSERT_TRUE(app.context().now().beat);
+        EXPECT_EQ(app.context().now().beat->section, 7);
+        EXPECT_EQ(app.clippedAtRight(), "") << width << "twelve sections playing";
+    }
+}
+
+TEST(SongMapsScreen, TabReachesEveryControlAndScrollsItClearOfTheBottomBar)
+{
+    SongsApp app(demoSongs(), {400, 800});
+    app.settle();
+    std::set<QWidget*> due;
+    for (QWidget* widget : app.screen().findChildren<QWidget*>())
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(&app.window()) &&
+            widget->focusProxy() == nullptr)
+            due.insert(widget);
+    QWidget* view = nullptr;
+    for (auto* area : app.window().findChildren<QScrollArea*>())
+        if (area->widget() != nullptr && area->widget()->objectName() == "page")
+            view = area->viewport();
+    auto* bar = app.window().findChild<QWidget*>("bottomBar");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(bar, nullptr);
+    const int top = view->mapTo(&app.window(), QPoint()).y();
+    const int bottom = bar->mapTo(&app.window(), QPoint()).y();
+
+    QWidget* first = app.find("+ New");
+    first->setFocus(Qt::TabFocusReason);
+    due.erase(first);
+    std::string hidden;
+    for (int step = 0; step < 300; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        app.settle();
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == first)
+            break;
+        due.erase(focused);
+        const int y = focused->mapTo(&app.window(), QPoint()).y();
+        if (app.screen().isAncestorOf(focused) && (y < top || y + focused->height() > bottom))
+            hidden += focused->accessibleName().toStdString() + " at " + std::to_string(y) + "\n";
+    }
+    EXPECT_EQ(QApplication::focusWidget(), first) << "Tab came back to the first control";
+    EXPECT_EQ(hidden, "");
+    std::string missed;
+    for (QWidget* widget : due)
+        missed += widget->accessibleName().toStdString() + "\n";
+    EXPECT_EQ(missed, "");
 }
