@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -323,6 +324,47 @@ TEST(TunerScreenChord, ChordsAreNamedFromTheSmoothedProfileEveryThirdFrame)
     app.pick("Mode", "note");
     app.pick("Mode", "chord");
     EXPECT_TRUE(app.screen().chords().empty());
+}
+
+// Widgets of the screen that reach past the left or right edge of the visible column.
+std::vector<std::string> cutOffSideways(TunerApp& app)
+{
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = app.screen().parentWidget(); up != nullptr && scroll == nullptr; up = up->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(up);
+    if (scroll == nullptr)
+        return {"(no scroll area)"};
+    std::vector<std::string> cut;
+    for (QWidget* widget : app.screen().findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&app.window()) || widget->size().isEmpty())
+            continue;
+        const QRect shown(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+        if (shown.left() < 0 || shown.right() >= scroll->viewport()->width())
+            cut.push_back(widget->metaObject()->className() + std::string(" ") +
+                          widget->accessibleName().toStdString() + " " + std::to_string(shown.left()) + ".." +
+                          std::to_string(shown.right()) + " of " + std::to_string(scroll->viewport()->width()));
+    }
+    return cut;
+}
+
+TEST(TunerScreenLayout, EveryModeFitsTheNarrowestWindow)
+{
+    TunerApp app(std::nullopt, {360, 560});
+    app.chooseTuning("gtr-7");
+    app.microphone.offered = {{"a", "A microphone with a long name on a long bus"}, {"b", "B"}};
+    QTest::mouseClick(app.find<QPushButton>("🎤 Start listening"), Qt::LeftButton);
+    Chroma aMinor{};
+    aMinor[9] = aMinor[0] = aMinor[4] = 1.0 / 3;
+    for (const std::string mode : {"note", "chord", "strike"}) {
+        SCOPED_TRACE(mode);
+        app.pick("Mode", mode);
+        for (int frame = 0; frame < 3; ++frame)
+            app.screen().takeFrame({.hz = cents(98.0, -4), .level = 0.5, .chroma = aMinor});
+        for (int strike = 0; strike < 8; ++strike)
+            app.screen().takeStrike(cents(131, strike));
+        QTest::qWait(50); // the layouts settle
+        EXPECT_EQ(cutOffSideways(app), std::vector<std::string>{});
+    }
 }
 
 TEST(TunerScreenListening, StartsOnTheChosenInputAndWordsAFailure)
