@@ -2,6 +2,7 @@
 // A card: a rounded, faintly filled panel that groups a screen's controls, with an optional
 // title. Every card of a screen is one, or a kind of one. Interface thread only.
 
+#include <QPixmap>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -14,6 +15,11 @@ public:
     // 24 px of padding on wide windows, 16 px on narrow ones.
     virtual void setNarrow(bool narrow);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     QVBoxLayout* body_;
+    QPixmap background_; // the style sheet's fill and border at the card's size
 };
