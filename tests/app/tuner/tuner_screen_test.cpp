@@ -367,6 +367,55 @@ TEST(TunerScreenLayout, EveryModeFitsTheNarrowestWindow)
     }
 }
 
+TEST(TunerScreenKeys, TabGoesThroughTheScreenAsItReads)
+{
+    TunerApp app;
+    app.chooseTuning("uke");
+    app.microphone.offered = {{"a", "A"}, {"b", "B"}};
+    QTest::mouseClick(app.find<QPushButton>("🎤 Start listening"), Qt::LeftButton);
+    app.click("Tanpura Pa-Sa");
+    // Set Sa is disabled while the tab order is made and enabled by the first pitch after.
+    QTest::qWait(50);
+    app.hear(cents(440, 2));
+    app.find("Mode")->findChild<QPushButton*>()->setFocus();
+    QStringList order;
+    for (int stop = 0; stop < 40 && QApplication::focusWidget() != nullptr; ++stop) {
+        order << QApplication::focusWidget()->accessibleName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget()->accessibleName() == order.front())
+            break;
+    }
+    const int screenStart = static_cast<int>(order.indexOf("Note"));
+    ASSERT_GE(screenStart, 0);
+    const QStringList reading = {"Note",
+                                 "Stop listening",
+                                 "String 1: G4",
+                                 "String 2: C4",
+                                 "String 3: E4",
+                                 "String 4: A4",
+                                 "Instrument and tuning",
+                                 "decrease A4 Hz",
+                                 "A4 Hz",
+                                 "increase A4 Hz",
+                                 "415 · Baroque",
+                                 "430 · Classical",
+                                 "440 · Modern",
+                                 "442 · Orchestra",
+                                 "443 · Orchestra (Europe)",
+                                 "Input",
+                                 "Sa note",
+                                 "Sa octave",
+                                 "Fine tune",
+                                 "Set Sa to the pitch I'm playing",
+                                 "Carnatic names",
+                                 "Stop sound",
+                                 "Sa tone",
+                                 "Tanpura Pa-Sa",
+                                 "Tanpura Ma-Sa",
+                                 "Tanpura Ni-Sa"};
+    EXPECT_EQ(order.mid(screenStart, reading.size()).join(" / ").toStdString(), reading.join(" / ").toStdString());
+}
+
 TEST(TunerScreenListening, StartsOnTheChosenInputAndWordsAFailure)
 {
     TunerApp app;
