@@ -11,15 +11,18 @@
 #include "app/shell/wheel_guard.h"
 #include "app/shell/window_keys.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -177,6 +180,21 @@ QWidget* Shell::makePage()
     scroll_->setWidget(page);
     // The page scrolls; it is no stop of its own on the way through the controls.
     scroll_->setFocusPolicy(Qt::NoFocus);
+    // The page scrolls a control that takes the focus into view, and on narrow windows the
+    // bottom bar lies over the page's last 64 px: a control under the bar is scrolled up
+    // above it once the page has moved.
+    connect(qApp, &QApplication::focusChanged, scroll_, [this](QWidget*, QWidget* now) {
+        if (now == nullptr || wide_.value_or(true) || !scroll_->widget()->isAncestorOf(now))
+            return;
+        QTimer::singleShot(0, scroll_, [this, control = QPointer<QWidget>(now)] {
+            if (control == nullptr || control != QApplication::focusWidget())
+                return;
+            const int bottom = control->mapTo(scroll_->viewport(), QPoint(0, control->height())).y();
+            const int clear = scroll_->viewport()->height() - bottomBarHeight - 8;
+            if (bottom > clear)
+                scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->value() + bottom - clear);
+        });
+    });
     return scroll_;
 }
 

@@ -416,6 +416,24 @@ TEST(TunerScreenKeys, TabGoesThroughTheScreenAsItReads)
     EXPECT_EQ(order.mid(screenStart, reading.size()).join(" / ").toStdString(), reading.join(" / ").toStdString());
 }
 
+TEST(TunerScreenKeys, FocusIsNeverUnderTheBottomBar)
+{
+    TunerApp app(std::nullopt, {360, 560});
+    QWidget* bar = app.find("Sections");
+    ASSERT_NE(bar, nullptr);
+    const int barTop = bar->mapTo(&app.window(), QPoint(0, 0)).y();
+    app.find("Mode")->findChild<QPushButton*>()->setFocus();
+    for (int stop = 0; stop < 30; ++stop) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::qWait(5); // the page scrolls after the focus moves
+        QWidget* focused = QApplication::focusWidget();
+        if (bar->isAncestorOf(focused))
+            break; // through the screen and back to the tabs
+        const int bottom = focused->mapTo(&app.window(), QPoint(0, focused->height())).y();
+        EXPECT_LE(bottom, barTop) << focused->accessibleName().toStdString();
+    }
+}
+
 TEST(TunerScreenListening, StartsOnTheChosenInputAndWordsAFailure)
 {
     TunerApp app;
