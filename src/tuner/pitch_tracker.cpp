@@ -38,7 +38,7 @@ std::optional<std::string> PitchTracker::start(const std::string& deviceId, doub
         return std::nullopt;
     if (!microphone_)
         microphone_ = std::make_unique<MicrophoneCapture>();
-    if (std::optional<std::string> error = microphone_->open(deviceId, sampleRate))
+    if (std::optional<std::string> error = microphone_->open(deviceId, sampleRate, tickSeconds))
         return error;
     begin(microphone_->samples(), microphone_->sampleRate());
     return std::nullopt;

@@ -11,10 +11,11 @@ struct Place {
     QRect box; // in the region's coordinates
 };
 
+// Disabled controls keep their place: Tab passes them by while they are disabled, and finds
+// them where they stand once they are enabled.
 bool takesTab(const QWidget* widget, const QWidget* region)
 {
-    return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(region) &&
-           widget->focusProxy() == nullptr;
+    return (widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(region) && widget->focusProxy() == nullptr;
 }
 
 // Top to bottom; a control whose middle lies within the first control of a row shares its row.

@@ -8,5 +8,6 @@
 
 class QWidget;
 
-// Chains the focusable, visible controls inside `regions`, in reading order.
+// Chains the focusable, visible controls inside `regions`, in reading order, the disabled ones
+// too.
 void setTabOrderAsRead(const std::vector<QWidget*>& regions);

@@ -81,6 +81,7 @@ QPushButton#danger, QPushButton[danger="true"] { color: #EF4444; }
 #rowButton:disabled, #songStep:disabled { color: #46526E; background: transparent; }
 #listenButton { min-height: 34px; font-weight: 600; }
 #listenButton[accent="true"] { background: #F2C14E; color: #1A1405; border-color: #F2C14E; }
+#listenButton[accent="true"]:focus { border: 2px solid #F4F6FA; }
 #errorPanel { color: #EF4444; background: rgba(239,68,68,0.10); border: 1px solid rgba(239,68,68,0.30);
               border-radius: 10px; padding: 8px 12px; }
 #noteName, #chordName { font-size: 96px; font-weight: 600; }
@@ -143,12 +144,14 @@ QPushButton[selected="true"] { background: #F2C14E; color: #1A1405; border-color
 #segmentSmall { padding: 0 10px; }
 #segment:hover, #segmentSmall:hover { background: rgba(255,255,255,0.06); }
 #segment[selected="true"], #segmentSmall[selected="true"] { background: #F2C14E; color: #1A1405; font-weight: 600; }
+#segment:focus, #segmentSmall:focus { border: 2px solid #F4F6FA; padding: 0 10px; }
+#segmentSmall:focus { padding: 0 8px; }
 
 #stepper { background: rgba(255,255,255,0.04); border: 1px solid rgba(255,255,255,0.10); border-radius: 10px; }
 #stepperButton { background: transparent; border: none; min-width: 34px; min-height: 34px; max-height: 34px;
                  font-size: 16px; color: #F4F6FA; }
 #stepperButton:hover { background: rgba(255,255,255,0.07); border-radius: 9px; }
-#stepperButton:focus { border: 1px solid rgba(242,193,78,0.7); border-radius: 9px; }
+#stepperButton:focus { border: 2px solid rgba(242,193,78,0.7); border-radius: 9px; }
 #stepperField { background: transparent; border: none; border-left: 1px solid rgba(255,255,255,0.10);
                 border-right: 1px solid rgba(255,255,255,0.10); border-radius: 0; min-height: 34px; font-weight: 600; }
 

@@ -280,4 +280,3 @@ void Shell::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     paintEachArea(painter, event->region(), [&](const QRect& area) { backdrop::paint(painter, this, area); });
 }
-

@@ -1,6 +1,5 @@
 #include "app/tuner/cents_gauge.h"
 
-#include "app/controls/reduced_motion.h"
 #include "app/controls/theme.h"
 #include "app/tuner/tuner_look.h"
 
@@ -18,6 +17,9 @@ constexpr double planHeight = 140;
 const QPointF pivot{120, 125};
 const QColor tickGrey{0x4A, 0x51, 0x68};
 const QColor labelGrey{0x71, 0x71, 0x7A};
+constexpr double needleLength = 95; // from the pivot to (120, 30)
+constexpr double needleWidth = 3;
+constexpr double hubRadius = 6;
 
 // The point at `radius` from the pivot, `degrees` from straight up (clockwise positive).
 QPointF onDial(double degrees, double radius)
@@ -44,22 +46,29 @@ double drawnAngle(std::optional<double> cents)
 
 } // namespace
 
-CentsGauge::CentsGauge(QWidget* parent) : QWidget(parent)
+CentsGauge::CentsGauge(QWidget* parent) : QWidget(parent), glide_(90, [this](double angle) { moveNeedle(angle); })
 {
     setAccessibleName("Tuning gauge");
     setAccessibleDescription("no pitch");
-    glide_.setDuration(90);
-    glide_.setEasingCurve(QEasingCurve::Linear);
-    connect(&glide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        angle_ = value.toDouble();
-        update();
-    });
     setScale(1.5);
+}
+
+QSize CentsGauge::planSize(double scale) const
+{
+    return {static_cast<int>(std::lround(planWidth * scale)), static_cast<int>(std::lround(planHeight * scale))};
 }
 
 void CentsGauge::setScale(double scale)
 {
-    setFixedSize(static_cast<int>(std::lround(planWidth * scale)), static_cast<int>(std::lround(planHeight * scale)));
+    scale_ = scale;
+    setMinimumSize(planSize(1).width(), planSize(scale).height());
+    setMaximumSize(planSize(scale));
+    updateGeometry();
+}
+
+QSize CentsGauge::sizeHint() const
+{
+    return planSize(scale_);
 }
 
 bool CentsGauge::inTune() const
@@ -78,27 +87,49 @@ void CentsGauge::setReading(std::optional<double> cents, bool live, const QStrin
     const double target = drawnAngle(cents);
     if (target != target_) {
         target_ = target;
-        glide_.stop();
-        if (reducedMotion::asked()) {
-            angle_ = target;
-            update();
-        } else {
-            glide_.setStartValue(angle_);
-            glide_.setEndValue(target);
-            glide_.start();
-        }
+        glide_.run(angle_, target);
     } else if (looks)
-        update();
+        update(needleArea(angle_));
 }
 
-void CentsGauge::paintEvent(QPaintEvent*)
+QTransform CentsGauge::planToWidget() const
 {
-    QPainter p(this);
+    const double scale = std::min(width() / planWidth, height() / planHeight);
+    QTransform transform;
+    transform.translate((width() - planWidth * scale) / 2, (height() - planHeight * scale) / 2);
+    transform.scale(scale, scale);
+    return transform;
+}
+
+QRect CentsGauge::needleArea(double angle) const
+{
+    const QRectF hub(pivot - QPointF(hubRadius, hubRadius), pivot + QPointF(hubRadius, hubRadius));
+    const QPointF tip = onDial(angle, needleLength);
+    const QRectF line = QRectF(pivot, tip).normalized().adjusted(-needleWidth, -needleWidth, needleWidth, needleWidth);
+    // A pixel more on each side for the antialiased edge.
+    return planToWidget().mapRect(hub | line).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+void CentsGauge::moveNeedle(double angle)
+{
+    if (angle == angle_)
+        return;
+    update(needleArea(angle_) | needleArea(angle));
+    angle_ = angle;
+}
+
+const QPixmap& CentsGauge::dial()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (dial_.size() == size() * ratio && dial_.devicePixelRatio() == ratio)
+        return dial_;
+    dial_ = QPixmap(size() * ratio);
+    dial_.setDevicePixelRatio(ratio);
+    dial_.fill(Qt::transparent);
+    QPainter p(&dial_);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const double scale = std::min(width() / planWidth, height() / planHeight);
-    p.translate((width() - planWidth * scale) / 2, (height() - planHeight * scale) / 2);
-    p.scale(scale, scale);
+    p.setTransform(planToWidget());
 
     // The in-tune band, ±5 cents.
     QColor band = tuner::green;
@@ -116,9 +147,9 @@ void CentsGauge::paintEvent(QPaintEvent*)
         p.drawLine(onDial(i * 6.0, major ? 92 : 98), onDial(i * 6.0, 106));
     }
 
-    QFont font = p.font();
-    font.setPixelSize(10);
-    p.setFont(font);
+    QFont labelFont = font();
+    labelFont.setPixelSize(10);
+    p.setFont(labelFont);
     p.setPen(labelGrey);
     const auto label = [&p](QPointF centre, const QString& text) {
         p.drawText(QRectF(centre.x() - 30, centre.y() - 8, 60, 16), Qt::AlignCenter, text);
@@ -127,15 +158,24 @@ void CentsGauge::paintEvent(QPaintEvent*)
     label(onDial(60, 106) + QPointF(0, 16), "+50");
     label(QPointF(onDial(-60, 106).x(), pivot.y()), "flat");
     label(QPointF(onDial(60, 106).x(), pivot.y()), "sharp");
+    return dial_;
+}
+
+void CentsGauge::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawPixmap(0, 0, dial());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setTransform(planToWidget());
 
     const QColor colour = inTune() ? tuner::green : theme::accent;
     p.save();
     if (!live_)
         p.setOpacity(0.25);
-    p.setPen(QPen(colour, 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(pivot, onDial(angle_, pivot.y() - 30));
+    p.setPen(QPen(colour, needleWidth, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(pivot, onDial(angle_, needleLength));
     p.restore();
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
-    p.drawEllipse(pivot, 6, 6);
+    p.drawEllipse(pivot, hubRadius, hubRadius);
 }

@@ -4,7 +4,9 @@
 // 90 ms; it turns green with its hub when the reading is in tune (within 5 cents), and fades
 // to a quarter when the reading is not live. Interface thread only.
 
-#include <QVariantAnimation>
+#include "app/tuner/reading_glide.h"
+
+#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -16,8 +18,10 @@ public:
     // Cents from the target (none: no pitch); `spoken` names the reading for screen readers
     // ("A2, -3 cents"), "no pitch" without cents.
     void setReading(std::optional<double> cents, bool live, const QString& spoken = {});
-    // 1 draws the plan at 240 × 140 px.
+    // The size it asks for: 1 draws the plan at 240 × 140 px. Where the column is narrower it
+    // shrinks to the column's width, down to the plan's own size.
     void setScale(double scale);
+    QSize sizeHint() const override;
     // The needle's angle in degrees the animation is heading for: −60 to +60, in quarter
     // degrees.
     double targetAngle() const { return target_; }
@@ -27,11 +31,23 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QSize planSize(double scale) const;
+    // From the plan's units to the widget's pixels: the plan scaled to fit, centred.
+    QTransform planToWidget() const;
+    // The pixels the needle and its hub cover at that angle.
+    QRect needleArea(double angle) const;
+    void moveNeedle(double angle);
+    // The dial without the needle, drawn once for each size: a new reading only repaints the
+    // needle's path over it.
+    const QPixmap& dial();
+
+    QPixmap dial_;
+    double scale_ = 1;
     std::optional<double> cents_;
     bool live_ = false;
     double target_ = 0;
     double angle_ = 0;
-    QVariantAnimation glide_;
+    ReadingGlide glide_;
 };
 
 // The needle's angle for a reading: the cents within ±50, as ±60 degrees; 0 without cents.

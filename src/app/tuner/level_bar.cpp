@@ -1,6 +1,5 @@
 #include "app/tuner/level_bar.h"
 
-#include "app/controls/reduced_motion.h"
 #include "app/controls/theme.h"
 #include "tuner/pitch.h"
 
@@ -9,20 +8,26 @@
 #include <algorithm>
 #include <cmath>
 
-LevelBar::LevelBar(QWidget* parent) : QWidget(parent)
+LevelBar::LevelBar(QWidget* parent) : QWidget(parent), glide_(75, [this](double percent) { showPercent(percent); })
 {
     setAccessibleName("Input level");
     setAccessibleDescription("0 %");
     setFixedHeight(6);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    glide_.setDuration(75);
-    connect(&glide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        // Repainted only when the fill grows or shrinks by a whole pixel.
-        const bool moves = std::lround(width() * shown_ / 100) != std::lround(width() * value.toDouble() / 100);
-        shown_ = value.toDouble();
-        if (moves)
-            update();
-    });
+}
+
+void LevelBar::showPercent(double percent)
+{
+    // Only the stretch between the old and the new end of the fill is drawn again, and only
+    // when the end moves by a whole pixel; the ends are rounded over the bar's height.
+    const long from = std::lround(width() * shown_ / 100);
+    const long to = std::lround(width() * percent / 100);
+    shown_ = percent;
+    if (from == to)
+        return;
+    const int left = static_cast<int>(std::min(from, to)) - height();
+    const int right = static_cast<int>(std::max(from, to)) + height();
+    update(left, 0, right - left, height());
 }
 
 void LevelBar::setLevel(double level)
@@ -32,15 +37,7 @@ void LevelBar::setLevel(double level)
         return;
     percent_ = percent;
     setAccessibleDescription(QString::number(percent) + " %");
-    glide_.stop();
-    if (reducedMotion::asked()) {
-        shown_ = percent;
-        update();
-        return;
-    }
-    glide_.setStartValue(shown_);
-    glide_.setEndValue(static_cast<double>(percent));
-    glide_.start();
+    glide_.run(shown_, percent);
 }
 
 void LevelBar::paintEvent(QPaintEvent*)

@@ -2,7 +2,8 @@
 // A thin bar showing how loud the input is, filled in amber to the level in whole percent and
 // gliding there over 75 ms. Interface thread only.
 
-#include <QVariantAnimation>
+#include "app/tuner/reading_glide.h"
+
 #include <QWidget>
 
 class LevelBar : public QWidget {
@@ -17,7 +18,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showPercent(double percent);
+
     int percent_ = 0;
     double shown_ = 0; // the percentage drawn while the bar glides
-    QVariantAnimation glide_;
+    ReadingGlide glide_;
 };

@@ -37,6 +37,15 @@ void fillInstruments(QComboBox* box)
     box->setModel(model);
 }
 
+// The list takes the column's width whatever its longest row: a device's name can be longer
+// than the narrowest window is wide.
+void fitToColumn(QComboBox* box)
+{
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(12);
+}
+
 } // namespace
 
 TuningCard::TuningCard(Change onChange, std::function<void(const std::string&)> onDevice, QWidget* parent)
@@ -44,7 +53,7 @@ TuningCard::TuningCard(Change onChange, std::function<void(const std::string&)> 
 {
     body()->setSpacing(16);
     instrument_ = new QComboBox(this);
-    instrument_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    fitToColumn(instrument_);
     fillInstruments(instrument_);
     connect(instrument_, &QComboBox::activated, this, [this](int index) {
         TunerSettings next = settings_;
@@ -94,7 +103,7 @@ TuningCard::TuningCard(Change onChange, std::function<void(const std::string&)> 
     body()->addWidget(new LabelledField("Reference A4", a4, {}, this));
 
     input_ = new QComboBox(this);
-    input_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    fitToColumn(input_);
     connect(input_, &QComboBox::activated, this, [this, onDevice = std::move(onDevice)](int index) {
         onDevice(input_->itemData(index).toString().toStdString());
     });

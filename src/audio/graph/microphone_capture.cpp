@@ -2,6 +2,9 @@
 
 #include <portaudio.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr std::size_t ringLength = 65536;
@@ -49,7 +52,7 @@ std::vector<AudioInput> MicrophoneCapture::inputs()
     return found;
 }
 
-std::optional<std::string> MicrophoneCapture::open(const std::string& id, double sampleRate)
+std::optional<std::string> MicrophoneCapture::open(const std::string& id, double sampleRate, double blockSeconds)
 {
     close();
     if (!initialised_)
@@ -74,15 +77,16 @@ std::optional<std::string> MicrophoneCapture::open(const std::string& id, double
     parameters.device = device;
     parameters.channelCount = 1;
     parameters.sampleFormat = paFloat32;
-    // The analysis reads the ring every 40 ms, so the input is asked for in large blocks: the
-    // fewer wake-ups of the capture thread cost a fraction of the small ones' time.
     parameters.suggestedLatency = info->defaultHighInputLatency;
     double rate = sampleRate;
     if (Pa_IsFormatSupported(&parameters, nullptr, rate) != paFormatIsSupported)
         rate = info->defaultSampleRate;
+    // Left to itself the device delivers a few milliseconds at a time (115 blocks a second
+    // through ALSA's pulse plugin), and each block wakes the sound server's client thread
+    // and the capture thread.
+    const auto block = static_cast<unsigned long>(std::max(1L, std::lround(rate * blockSeconds)));
     PaStream* stream = nullptr;
-    PaError error = Pa_OpenStream(&stream, &parameters, nullptr, rate, paFramesPerBufferUnspecified, paNoFlag,
-                                  &captureCallback, this);
+    PaError error = Pa_OpenStream(&stream, &parameters, nullptr, rate, block, paNoFlag, &captureCallback, this);
     if (error == paNoError) {
         error = Pa_StartStream(stream);
         if (error != paNoError)

@@ -28,9 +28,11 @@ public:
     static std::vector<AudioInput> inputs();
 
     // Opens the default input (empty id) or exactly the input with that id, with no fall-back
-    // to another one, at `sampleRate` where the device allows it. On failure returns the
-    // system's own message and stays closed. Opening again first closes.
-    std::optional<std::string> open(const std::string& id, double sampleRate);
+    // to another one, at `sampleRate` where the device allows it. The samples arrive in blocks
+    // of about `blockSeconds`: a reader that looks every 40 ms needs them no more often, and
+    // every block wakes the capture threads. On failure returns the system's own message and
+    // stays closed. Opening again first closes.
+    std::optional<std::string> open(const std::string& id, double sampleRate, double blockSeconds);
     // Stops capture and releases the device.
     void close();
     bool isOpen() const { return stream_ != nullptr; }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -323,6 +324,114 @@ TEST(TunerScreenChord, ChordsAreNamedFromTheSmoothedProfileEveryThirdFrame)
     app.pick("Mode", "note");
     app.pick("Mode", "chord");
     EXPECT_TRUE(app.screen().chords().empty());
+}
+
+// Widgets of the screen that reach past the left or right edge of the visible column.
+std::vector<std::string> cutOffSideways(TunerApp& app)
+{
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = app.screen().parentWidget(); up != nullptr && scroll == nullptr; up = up->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(up);
+    if (scroll == nullptr)
+        return {"(no scroll area)"};
+    std::vector<std::string> cut;
+    for (QWidget* widget : app.screen().findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&app.window()) || widget->size().isEmpty())
+            continue;
+        const QRect shown(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+        if (shown.left() < 0 || shown.right() >= scroll->viewport()->width())
+            cut.push_back(widget->metaObject()->className() + std::string(" ") +
+                          widget->accessibleName().toStdString() + " " + std::to_string(shown.left()) + ".." +
+                          std::to_string(shown.right()) + " of " + std::to_string(scroll->viewport()->width()));
+    }
+    return cut;
+}
+
+TEST(TunerScreenLayout, EveryModeFitsTheNarrowestWindow)
+{
+    TunerApp app(std::nullopt, {360, 560});
+    app.chooseTuning("gtr-7");
+    app.microphone.offered = {{"a", "A microphone with a long name on a long bus"}, {"b", "B"}};
+    QTest::mouseClick(app.find<QPushButton>("🎤 Start listening"), Qt::LeftButton);
+    Chroma aMinor{};
+    aMinor[9] = aMinor[0] = aMinor[4] = 1.0 / 3;
+    for (const std::string mode : {"note", "chord", "strike"}) {
+        SCOPED_TRACE(mode);
+        app.pick("Mode", mode);
+        for (int frame = 0; frame < 3; ++frame)
+            app.screen().takeFrame({.hz = cents(98.0, -4), .level = 0.5, .chroma = aMinor});
+        for (int strike = 0; strike < 8; ++strike)
+            app.screen().takeStrike(cents(131, strike));
+        QTest::qWait(50); // the layouts settle
+        EXPECT_EQ(cutOffSideways(app), std::vector<std::string>{});
+    }
+}
+
+TEST(TunerScreenKeys, TabGoesThroughTheScreenAsItReads)
+{
+    TunerApp app;
+    app.chooseTuning("uke");
+    app.microphone.offered = {{"a", "A"}, {"b", "B"}};
+    QTest::mouseClick(app.find<QPushButton>("🎤 Start listening"), Qt::LeftButton);
+    app.click("Tanpura Pa-Sa");
+    // Set Sa is disabled while the tab order is made and enabled by the first pitch after.
+    QTest::qWait(50);
+    app.hear(cents(440, 2));
+    app.find("Mode")->findChild<QPushButton*>()->setFocus();
+    QStringList order;
+    for (int stop = 0; stop < 40 && QApplication::focusWidget() != nullptr; ++stop) {
+        order << QApplication::focusWidget()->accessibleName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget()->accessibleName() == order.front())
+            break;
+    }
+    const int screenStart = static_cast<int>(order.indexOf("Note"));
+    ASSERT_GE(screenStart, 0);
+    const QStringList reading = {"Note",
+                                 "Stop listening",
+                                 "String 1: G4",
+                                 "String 2: C4",
+                                 "String 3: E4",
+                                 "String 4: A4",
+                                 "Instrument and tuning",
+                                 "decrease A4 Hz",
+                                 "A4 Hz",
+                                 "increase A4 Hz",
+                                 "415 · Baroque",
+                                 "430 · Classical",
+                                 "440 · Modern",
+                                 "442 · Orchestra",
+                                 "443 · Orchestra (Europe)",
+                                 "Input",
+                                 "Sa note",
+                                 "Sa octave",
+                                 "Fine tune",
+                                 "Set Sa to the pitch I'm playing",
+                                 "Carnatic names",
+                                 "Stop sound",
+                                 "Sa tone",
+                                 "Tanpura Pa-Sa",
+                                 "Tanpura Ma-Sa",
+                                 "Tanpura Ni-Sa"};
+    EXPECT_EQ(order.mid(screenStart, reading.size()).join(" / ").toStdString(), reading.join(" / ").toStdString());
+}
+
+TEST(TunerScreenKeys, FocusIsNeverUnderTheBottomBar)
+{
+    TunerApp app(std::nullopt, {360, 560});
+    QWidget* bar = app.find("Sections");
+    ASSERT_NE(bar, nullptr);
+    const int barTop = bar->mapTo(&app.window(), QPoint(0, 0)).y();
+    app.find("Mode")->findChild<QPushButton*>()->setFocus();
+    for (int stop = 0; stop < 30; ++stop) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::qWait(5); // the page scrolls after the focus moves
+        QWidget* focused = QApplication::focusWidget();
+        if (bar->isAncestorOf(focused))
+            break; // through the screen and back to the tabs
+        const int bottom = focused->mapTo(&app.window(), QPoint(0, focused->height())).y();
+        EXPECT_LE(bottom, barTop) << focused->accessibleName().toStdString();
+    }
 }
 
 TEST(TunerScreenListening, StartsOnTheChosenInputAndWordsAFailure)

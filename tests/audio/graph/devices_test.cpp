@@ -62,7 +62,7 @@ TEST(Microphone, AnInputThatIsNotThereGivesAMessageAndStaysClosed)
     MicrophoneCapture microphone;
     for (const AudioInput& input : MicrophoneCapture::inputs())
         EXPECT_FALSE(input.id.empty());
-    const auto error = microphone.open("no such input", 48000.0);
+    const auto error = microphone.open("no such input", 48000.0, 0.04);
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("no such input"), std::string::npos);
     EXPECT_FALSE(microphone.isOpen());
