@@ -6,7 +6,8 @@
 
 QPixmap cachedPicture(const QString& key, QSize size, qreal ratio, const std::function<void(QPainter&)>& draw)
 {
-    const QString fullKey = QStringLiteral("%1 %2x%3@%4").arg(key).arg(size.width()).arg(size.height()).arg(ratio);
+    const QString fullKey =
+        QStringLiteral("%1 %2x%3@%4").arg(key).arg(size.width()).arg(size.height()).arg(qRound(ratio * 100));
     QPixmap picture;
     if (QPixmapCache::find(fullKey, &picture))
         return picture;

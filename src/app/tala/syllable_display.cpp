@@ -22,12 +22,32 @@ void SyllableDisplay::setText(const QString& text)
     update(dirty);
 }
 
+// Measuring shapes the letters again, so each syllable's place is kept until the box's size or
+// font changes.
 QRect SyllableDisplay::textArea(const QString& text) const
 {
     if (text.isEmpty())
         return {};
-    // A little room around the letters for antialiasing and overhanging strokes.
-    return fontMetrics().boundingRect(rect(), Qt::AlignCenter, text).adjusted(-8, -8, 8, 8) & rect();
+    auto found = areas_.constFind(text);
+    if (found == areas_.constEnd()) {
+        // A little room around the letters for antialiasing and overhanging strokes.
+        const QRect area = fontMetrics().boundingRect(rect(), Qt::AlignCenter, text).adjusted(-8, -8, 8, 8) & rect();
+        found = areas_.insert(text, area);
+    }
+    return *found;
+}
+
+void SyllableDisplay::resizeEvent(QResizeEvent* event)
+{
+    areas_.clear();
+    QWidget::resizeEvent(event);
+}
+
+void SyllableDisplay::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        areas_.clear();
+    QWidget::changeEvent(event);
 }
 
 void SyllableDisplay::paintEvent(QPaintEvent* event)

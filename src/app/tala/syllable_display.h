@@ -3,6 +3,7 @@
 // the room the old and the new one take, not the whole box, since it changes many times a
 // second. Styled as "#syllable" (its font and colour). Interface thread only.
 
+#include <QHash>
 #include <QPixmap>
 #include <QWidget>
 
@@ -17,10 +18,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QRect textArea(const QString& text) const;
     QPixmap letters(const QString& text) const;
 
     QString text_;
+    mutable QHash<QString, QRect> areas_;
 };

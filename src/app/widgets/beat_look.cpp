@@ -74,14 +74,16 @@ void paintGlow(QPainter& painter, const QRectF& shape, qreal radius, qreal blur,
     const QPointF corner(std::floor(shape.x()), std::floor(shape.y()));
     const QRectF placed = shape.translated(-corner);
     const int margin = static_cast<int>(std::ceil(blur + spread)) + 1;
+    // Sizes in 1/64 px, so that the key is made of whole numbers.
+    auto units = [](qreal value) { return qRound(value * 64); };
     const QString key = QStringLiteral("glow %1 %2 %3 %4 %5 %6 %7 %8")
-                            .arg(placed.x())
-                            .arg(placed.y())
-                            .arg(placed.width())
-                            .arg(placed.height())
-                            .arg(radius)
-                            .arg(blur)
-                            .arg(spread)
+                            .arg(units(placed.x()))
+                            .arg(units(placed.y()))
+                            .arg(units(placed.width()))
+                            .arg(units(placed.height()))
+                            .arg(units(radius))
+                            .arg(units(blur))
+                            .arg(units(spread))
                             .arg(color.rgba());
     const QSize size(static_cast<int>(std::ceil(placed.right())) + 2 * margin,
                      static_cast<int>(std::ceil(placed.bottom())) + 2 * margin);
