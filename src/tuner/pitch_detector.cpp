@@ -35,7 +35,8 @@ PitchEstimate PitchDetector::detect(std::span<const float> window, double sample
     if (keyMaxima_.empty() || !(sampleRate > 0))
         return {};
 
-    const int tau = chooseKeyMaximum();
+    const Choice choice = chooseKeyMaximum();
+    const int tau = choice.lag;
     const double before = differences_[tau - 1];
     const double at = differences_[tau];
     const double after = differences_[tau + 1];
@@ -47,7 +48,7 @@ PitchEstimate PitchDetector::detect(std::span<const float> window, double sample
         lag += offset;
         height = at - 0.25 * (before - after) * offset;
     }
-    return {sampleRate / lag, std::min(height, 1.0)};
+    return {sampleRate / lag, std::min(height, 1.0), choice.setAside >= 0 ? differences_[choice.setAside] : 0.0};
 }
 
 void PitchDetector::computeDifferences(std::span<const float> window)
@@ -106,12 +107,13 @@ void PitchDetector::findKeyMaxima()
     }
 }
 
-int PitchDetector::chooseKeyMaximum() const
+PitchDetector::Choice PitchDetector::chooseKeyMaximum() const
 {
     double highest = 0;
     for (int tau : keyMaxima_)
         highest = std::max(highest, differences_[tau]);
-    int chosen = keyMaxima_.front();
+    Choice choice{keyMaxima_.front()};
+    int& chosen = choice.lag;
     for (int tau : keyMaxima_) {
         if (differences_[tau] >= keyMaximumThreshold * highest) {
             chosen = tau;
@@ -124,11 +126,12 @@ int PitchDetector::chooseKeyMaximum() const
         const double slack = std::max(2.0, octaveSlack * 2 * chosen);
         for (int tau : keyMaxima_) {
             if (std::abs(tau - 2 * chosen) <= slack && differences_[tau] > differences_[chosen] + octaveMargin) {
+                choice.setAside = chosen;
                 chosen = tau;
                 doubled = true;
                 break;
             }
         }
     }
-    return chosen;
+    return choice;
 }

@@ -13,6 +13,9 @@
 struct PitchEstimate {
     double hz = 0;      // 0 when the window has no pitch
     double clarity = 0; // 0..1: how periodic the window is at that pitch
+    // When the octave check took a period twice as long as the first nearly-highest key
+    // maximum: the clarity of that shorter period, which it set aside. 0 otherwise.
+    double shorterClarity = 0;
 };
 
 class PitchDetector {
@@ -32,9 +35,13 @@ private:
     void computeDifferences(std::span<const float> window);
     // The lags of the highest value of every positive lobe that closes inside the window.
     void findKeyMaxima();
+    struct Choice {
+        int lag;
+        int setAside = -1; // the shorter lag the octave check passed over, -1 when none
+    };
     // The key maximum the method settles on, with a period twice as long preferred when it
     // is clearer.
-    int chooseKeyMaximum() const;
+    Choice chooseKeyMaximum() const;
 
     int size_;
     RealFft fft_; // twice the window, so the autocorrelation does not wrap around
