@@ -91,19 +91,28 @@ void PitchDetector::computeDifferences(std::span<const float> window)
 void PitchDetector::findKeyMaxima()
 {
     keyMaxima_.clear();
-    int best = -1; // the highest lag of the open lobe; -1 outside a lobe
-    for (int tau = 1; tau <= size_ - 2; ++tau) {
-        const double previous = differences_[tau - 1];
-        const double current = differences_[tau];
-        if (previous <= 0 && current > 0) {
-            best = tau;
-        } else if (previous > 0 && current <= 0) {
-            if (best >= 0)
-                keyMaxima_.push_back(best);
-            best = -1;
-        } else if (best >= 0 && current > differences_[best]) {
-            best = tau;
+    const double* n = differences_.data();
+    const int last = size_ - 2;
+    // A lobe starts where n rises above zero and closes where it falls back to zero or below;
+    // the lobe around lag 0 never started, and one still open at the end is not counted.
+    int tau = 1;
+    while (true) {
+        while (tau <= last && !(n[tau - 1] <= 0 && n[tau] > 0))
+            ++tau;
+        if (tau > last)
+            return;
+        int best = tau; // the first of the lobe's highest values
+        double top = n[tau];
+        for (++tau; tau <= last && n[tau] > 0; ++tau) {
+            if (n[tau] > top) {
+                best = tau;
+                top = n[tau];
+            }
         }
+        if (tau > last)
+            return;
+        keyMaxima_.push_back(best);
+        ++tau; // n[tau] <= 0 here, so no lobe starts at it
     }
 }
 
