@@ -14,6 +14,9 @@ constexpr double octaveMargin = 0.02;
 // How far the key maximum at the double period may lie from twice the chosen lag: this share
 // of it, and at least 2 lags.
 constexpr double octaveSlack = 0.01;
+// A key maximum at half the chosen lag at least this clear is a period in its own right that
+// the threshold passed over.
+constexpr double clearShorterPeriod = 0.8;
 
 } // namespace
 
@@ -126,6 +129,13 @@ PitchDetector::Choice PitchDetector::chooseKeyMaximum() const
     for (int tau : keyMaxima_) {
         if (differences_[tau] >= keyMaximumThreshold * highest) {
             chosen = tau;
+            break;
+        }
+    }
+    const double halfSlack = std::max(2.0, octaveSlack * chosen);
+    for (int tau : keyMaxima_) {
+        if (tau < chosen && std::abs(2 * tau - chosen) <= halfSlack && differences_[tau] >= clearShorterPeriod) {
+            choice.setAside = tau;
             break;
         }
     }

@@ -13,8 +13,9 @@
 struct PitchEstimate {
     double hz = 0;      // 0 when the window has no pitch
     double clarity = 0; // 0..1: how periodic the window is at that pitch
-    // When the octave check took a period twice as long as the first nearly-highest key
-    // maximum: the clarity of that shorter period, which it set aside. 0 otherwise.
+    // When the period taken is twice as long as a clear key maximum (0.8 or more) that the
+    // threshold passed over, or that the octave check set aside for a clearer one: the
+    // clarity of that shorter period. 0 otherwise.
     double shorterClarity = 0;
 };
 
@@ -37,7 +38,7 @@ private:
     void findKeyMaxima();
     struct Choice {
         int lag;
-        int setAside = -1; // the shorter lag the octave check passed over, -1 when none
+        int setAside = -1; // the clear shorter lag passed over (see shorterClarity), -1 when none
     };
     // The key maximum the method settles on, with a period twice as long preferred when it
     // is clearer.
