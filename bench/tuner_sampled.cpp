@@ -184,18 +184,36 @@ double heldPitch(std::span<const float> recording, double rate, double from, dou
     return fundamental.magnitude >= 0.1 * strongest.magnitude ? fundamental.hz : strongest.hz / harmonic;
 }
 
+// The pitch a recording holds from `from` to `to` seconds, measured by heldPitch over that
+// stretch widened about its middle to sixteen periods where that is longer, and kept within
+// the note (`noteFrom` to `noteTo`).
+double pitchOver(std::span<const float> recording, double rate, double from, double to, double noteFrom, double noteTo,
+                 double nominal)
+{
+    const double middle = 0.5 * (from + to);
+    const double half = 0.5 * std::max(to - from, 16 / nominal);
+    return heldPitch(recording, rate, std::max(noteFrom, middle - half), std::min(noteTo, middle + half), nominal);
+}
+
 // Every note of the chosen instruments at 44.1 and 48 kHz: 0.3 s of silence, the note held
-// for 1.5 s, judged until it is let go against the pitch it holds (and, with the counters
-// named key_..., against its key's equal-tempered pitch).
+// for 1.5 s, judged until it is let go. The samples of bowed strings, winds and brass move by
+// a few cents within a note, so each reading is judged against the pitch the recording holds
+// over the windows it steadies (the last five ticks'). With the counters named window_...,
+// the detector's own pitch of each tick's window, before steadying, against the pitch that
+// window holds; with note_..., the readings against the pitch the whole note holds; with
+// key_..., against the key's equal-tempered pitch.
 void BM_SampledNotes(benchmark::State& state, const std::string& only)
 {
     constexpr double start = 0.3, end = 1.8;
-    NoteTally held, keyed;
+    constexpr int steadied = 5; // the smoother's length
+    NoteTally readings, windows, held, keyed;
+    PitchDetector detector(PitchTracker::detectorSize);
     for (auto _ : state) {
         for (double rate : {44100.0, 48000.0}) {
             Recorder recorder(rate);
             if (!ready(recorder, state))
                 return;
+            const double window = PitchTracker::detectorSize / rate;
             for (const Instrument& instrument : instruments()) {
                 if (!only.empty() && only != instrument.name)
                     continue;
@@ -206,20 +224,46 @@ void BM_SampledNotes(benchmark::State& state, const std::string& only)
                     recorder.wait(end - start);
                     recorder.off(key);
                     recorder.wait(0.1);
-                    const double hz = heldPitch(recorder.recording(), rate, start + 0.1, end, midiToHz(key));
+                    const std::vector<float>& recording = recorder.recording();
+                    const double nominal = midiToHz(key);
+                    const double hz = heldPitch(recording, rate, start + 0.1, end, nominal);
                     Session session(rate, TrackerMode::Note);
-                    held.begin();
-                    keyed.begin();
+                    for (NoteTally* tally : {&readings, &windows, &held, &keyed})
+                        tally->begin();
                     session.tracker.onFrame = [&](const PitchFrame& frame) {
+                        const double now = session.now();
+                        // Only a pitch that is judged needs its truth measured.
+                        const double truth =
+                            frame.hz
+                                ? pitchOver(recording, rate, now - (steadied - 1) * PitchTracker::tickSeconds - window,
+                                            now, start, end, nominal)
+                                : hz;
+                        readings.hear(frame, session, truth, start, end);
                         held.hear(frame, session, hz, start, end);
-                        keyed.hear(frame, session, midiToHz(key), start, end);
+                        keyed.hear(frame, session, nominal, start, end);
+
+                        const auto last = static_cast<std::size_t>(std::lround(now * rate));
+                        if (last < PitchTracker::detectorSize)
+                            return; // the window still reaches before the recording
+                        const PitchEstimate own =
+                            detector.detect(std::span<const float>(recording).subspan(last - PitchTracker::detectorSize,
+                                                                                      PitchTracker::detectorSize),
+                                            rate);
+                        PitchFrame raw;
+                        if (isAcceptedPitch(own, 0, session.tracker.minClarity))
+                            raw.hz = own.hz;
+                        windows.hear(raw, session,
+                                     raw.hz ? pitchOver(recording, rate, now - window, now, start, end, nominal) : hz,
+                                     start, end);
                     };
-                    session.play(recorder.recording());
+                    session.play(recording);
                 }
             }
         }
     }
-    held.report(state);
+    readings.report(state);
+    windows.report(state, "window_");
+    held.report(state, "note_");
     keyed.report(state, "key_");
 }
 // All instruments together, then one line per instrument to see where the errors lie.

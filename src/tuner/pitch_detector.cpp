@@ -14,6 +14,9 @@ constexpr double octaveMargin = 0.02;
 // How far the key maximum at the double period may lie from twice the chosen lag: this share
 // of it, and at least 2 lags.
 constexpr double octaveSlack = 0.01;
+// A key maximum at half the chosen lag at least this clear is a period in its own right that
+// the threshold passed over.
+constexpr double clearShorterPeriod = 0.8;
 
 } // namespace
 
@@ -35,7 +38,8 @@ PitchEstimate PitchDetector::detect(std::span<const float> window, double sample
     if (keyMaxima_.empty() || !(sampleRate > 0))
         return {};
 
-    const int tau = chooseKeyMaximum();
+    const Choice choice = chooseKeyMaximum();
+    const int tau = choice.lag;
     const double before = differences_[tau - 1];
     const double at = differences_[tau];
     const double after = differences_[tau + 1];
@@ -47,7 +51,7 @@ PitchEstimate PitchDetector::detect(std::span<const float> window, double sample
         lag += offset;
         height = at - 0.25 * (before - after) * offset;
     }
-    return {sampleRate / lag, std::min(height, 1.0)};
+    return {sampleRate / lag, std::min(height, 1.0), choice.setAside >= 0 ? differences_[choice.setAside] : 0.0};
 }
 
 void PitchDetector::computeDifferences(std::span<const float> window)
@@ -90,31 +94,48 @@ void PitchDetector::computeDifferences(std::span<const float> window)
 void PitchDetector::findKeyMaxima()
 {
     keyMaxima_.clear();
-    int best = -1; // the highest lag of the open lobe; -1 outside a lobe
-    for (int tau = 1; tau <= size_ - 2; ++tau) {
-        const double previous = differences_[tau - 1];
-        const double current = differences_[tau];
-        if (previous <= 0 && current > 0) {
-            best = tau;
-        } else if (previous > 0 && current <= 0) {
-            if (best >= 0)
-                keyMaxima_.push_back(best);
-            best = -1;
-        } else if (best >= 0 && current > differences_[best]) {
-            best = tau;
+    const double* n = differences_.data();
+    const int last = size_ - 2;
+    // A lobe starts where n rises above zero and closes where it falls back to zero or below;
+    // the lobe around lag 0 never started, and one still open at the end is not counted.
+    int tau = 1;
+    while (true) {
+        while (tau <= last && !(n[tau - 1] <= 0 && n[tau] > 0))
+            ++tau;
+        if (tau > last)
+            return;
+        int best = tau; // the first of the lobe's highest values
+        double top = n[tau];
+        for (++tau; tau <= last && n[tau] > 0; ++tau) {
+            if (n[tau] > top) {
+                best = tau;
+                top = n[tau];
+            }
         }
+        if (tau > last)
+            return;
+        keyMaxima_.push_back(best);
+        ++tau; // n[tau] <= 0 here, so no lobe starts at it
     }
 }
 
-int PitchDetector::chooseKeyMaximum() const
+PitchDetector::Choice PitchDetector::chooseKeyMaximum() const
 {
     double highest = 0;
     for (int tau : keyMaxima_)
         highest = std::max(highest, differences_[tau]);
-    int chosen = keyMaxima_.front();
+    Choice choice{keyMaxima_.front()};
+    int& chosen = choice.lag;
     for (int tau : keyMaxima_) {
         if (differences_[tau] >= keyMaximumThreshold * highest) {
             chosen = tau;
+            break;
+        }
+    }
+    const double halfSlack = std::max(2.0, octaveSlack * chosen);
+    for (int tau : keyMaxima_) {
+        if (tau < chosen && std::abs(2 * tau - chosen) <= halfSlack && differences_[tau] >= clearShorterPeriod) {
+            choice.setAside = tau;
             break;
         }
     }
@@ -124,11 +145,12 @@ int PitchDetector::chooseKeyMaximum() const
         const double slack = std::max(2.0, octaveSlack * 2 * chosen);
         for (int tau : keyMaxima_) {
             if (std::abs(tau - 2 * chosen) <= slack && differences_[tau] > differences_[chosen] + octaveMargin) {
+                choice.setAside = chosen;
                 chosen = tau;
                 doubled = true;
                 break;
             }
         }
     }
-    return chosen;
+    return choice;
 }

@@ -13,6 +13,10 @@
 struct PitchEstimate {
     double hz = 0;      // 0 when the window has no pitch
     double clarity = 0; // 0..1: how periodic the window is at that pitch
+    // When the period taken is twice as long as a clear key maximum (0.8 or more) that the
+    // threshold passed over, or that the octave check set aside for a clearer one: the
+    // clarity of that shorter period. 0 otherwise.
+    double shorterClarity = 0;
 };
 
 class PitchDetector {
@@ -32,9 +36,13 @@ private:
     void computeDifferences(std::span<const float> window);
     // The lags of the highest value of every positive lobe that closes inside the window.
     void findKeyMaxima();
+    struct Choice {
+        int lag;
+        int setAside = -1; // the clear shorter lag passed over (see shorterClarity), -1 when none
+    };
     // The key maximum the method settles on, with a period twice as long preferred when it
     // is clearer.
-    int chooseKeyMaximum() const;
+    Choice chooseKeyMaximum() const;
 
     int size_;
     RealFft fft_; // twice the window, so the autocorrelation does not wrap around

@@ -65,6 +65,7 @@ void PitchTracker::stop()
         microphone_->close();
     analyser_.reset();
     ring_ = nullptr;
+    octaves_.reset();
     smooth_.reset();
 }
 
@@ -114,14 +115,16 @@ void PitchTracker::tickStrike(double level)
 void PitchTracker::tickPitch(double level, double loudness)
 {
     strikes_.remember(level, audioTime());
-    const PitchEstimate estimate = detector_.detect(time_, sampleRate_);
-    const bool accepted = isAcceptedPitch(estimate, loudness, minClarity);
-    PitchFrame frame{std::nullopt, estimate.clarity, level, std::nullopt};
+    const PitchEstimate detected = detector_.detect(time_, sampleRate_);
+    // An octave below that the guard doubts is withheld like an unclear tick.
+    const std::optional<PitchEstimate> estimate = octaves_.judge(detected);
+    const bool accepted = estimate && isAcceptedPitch(*estimate, loudness, minClarity);
+    PitchFrame frame{std::nullopt, estimate.value_or(detected).clarity, level, std::nullopt};
     if (mode == TrackerMode::Chord && isLoudEnoughForChroma(loudness)) {
         frame.chroma = chromaFromSpectrum(spectrumUpTo(chromaHighest), sampleRate_, analyserSize, a4);
     }
     if (accepted)
-        frame.hz = smooth_.push(estimate.hz);
+        frame.hz = smooth_.push(estimate->hz);
     else
         smooth_.reset();
     if (onFrame)

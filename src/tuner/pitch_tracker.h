@@ -9,6 +9,7 @@
 #include "audio/graph/microphone_capture.h"
 #include "tuner/chroma.h"
 #include "tuner/median_smoother.h"
+#include "tuner/octave_guard.h"
 #include "tuner/pitch_detector.h"
 #include "tuner/strike_detector.h"
 
@@ -83,6 +84,7 @@ private:
     PitchDetector detector_{detectorSize};
     std::vector<float> time_; // the detector's window: the latest samples
     std::vector<float> freq_;
+    OctaveGuard octaves_;
     MedianSmoother smooth_{5};
     StrikeDetector strikes_;
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,6 +98,39 @@ TEST(PitchTracker, HoldsTheSteadiedPitchOfANote)
         EXPECT_GT(last.clarity, 0.95);
         EXPECT_NEAR(last.level, 6 * std::sqrt((0.01 + 0.0025 + 0.0004) / 2), 0.01);
         EXPECT_FALSE(last.chroma); // note mode reads no spectrum
+    }
+}
+
+TEST(PitchTracker, AnOctaveBelowIsBelievedOnlyWhileItLasts)
+{
+    const double e2 = 82.41;
+    // A plucked E2 whose attack also sounds E1, 10 dB under the string and dying away within
+    // a few ticks, as a sampled bass's pluck does: for those ticks the window repeats an
+    // octave down, but the note is E2 from its first reading.
+    auto pluck = [e2](double t) {
+        double x = 0;
+        for (int h = 1; h <= 8; ++h)
+            x += 0.2 / h * sine(h * e2, t);
+        return x * std::exp(-1.5 * t) + 0.06 * std::exp(-t / 0.15) * sine(e2 / 2, t);
+    };
+    // A held E2 whose second harmonic is 16 dB above its fundamental is E2 all along.
+    auto strongSecond = [e2](double t) { return 0.05 * sine(e2, t) + 0.32 * sine(2 * e2, t); };
+    for (double rate : {44100.0, 48000.0}) {
+        for (const auto& [name, signal] :
+             {std::pair<std::string, std::function<double(double)>>{"pluck", pluck}, {"strong second", strongSecond}}) {
+            Listening note(rate);
+            note.play(0.8, signal);
+            // From the third tick on the window holds nothing but the note.
+            int read = 0;
+            for (std::size_t k = 2; k < note.frames.size(); ++k) {
+                if (const std::optional<double> hz = note.frames[k].hz) {
+                    ++read;
+                    EXPECT_NEAR(centsBetween(*hz, e2), 0, 5) << name << " at " << rate << ", tick " << k + 1;
+                }
+            }
+            // At most the pluck's few ticks of a fading octave below give no pitch.
+            EXPECT_GE(read, static_cast<int>(note.frames.size()) - 2 - 4) << name << " at " << rate;
+        }
     }
 }
 

@@ -29,12 +29,16 @@ void Analyser::setFftSize(unsigned size)
     bins_.assign(fft_->bins(), {});
     smoothed_.assign(size / 2, 0.0);
     analysedAt_ = ~std::uint64_t{0};
+    measured_ = 0;
 }
 
 void Analyser::setSmoothingTimeConstant(double value)
 {
-    if (value >= 0.0 && value <= 1.0)
-        smoothing_ = value;
+    if (!(value >= 0.0 && value <= 1.0))
+        return;
+    // Smoothing from here on starts from every bin of the latest spectrum.
+    measureBins(smoothed_.size());
+    smoothing_ = value;
 }
 
 void Analyser::getFloatTimeDomainData(std::span<float> out)
@@ -44,18 +48,26 @@ void Analyser::getFloatTimeDomainData(std::span<float> out)
     std::copy_n(frame_.begin(), count, out.begin());
 }
 
-void Analyser::updateSpectrum()
+void Analyser::updateSpectrum(std::size_t count)
 {
-    const std::uint64_t written = ring_.written();
-    if (written == analysedAt_)
-        return; // no new samples: the spectrum (and its smoothing) stays as it is
-    analysedAt_ = written;
-    ring_.readLatest(frame_);
-    for (unsigned n = 0; n < fftSize_; ++n)
-        frame_[n] *= window_[n];
-    fft_->forward(frame_, bins_);
+    // Without new samples the spectrum (and its smoothing) stays as it is.
+    if (const std::uint64_t written = ring_.written(); written != analysedAt_) {
+        analysedAt_ = written;
+        ring_.readLatest(frame_);
+        for (unsigned n = 0; n < fftSize_; ++n)
+            frame_[n] *= window_[n];
+        fft_->forward(frame_, bins_);
+        measured_ = 0;
+    }
+    measureBins(smoothing_ > 0.0 ? smoothed_.size() : count);
+}
+
+void Analyser::measureBins(std::size_t count)
+{
+    if (analysedAt_ == ~std::uint64_t{0})
+        return; // nothing transformed yet
     const double scale = 1.0 / fftSize_;
-    for (std::size_t k = 0; k < smoothed_.size(); ++k) {
+    for (std::size_t k = measured_; k < std::min(count, smoothed_.size()); ++k) {
         // As std::abs, without its guard against overflow, which the floats of a transform of
         // samples within -1..1 never come near.
         const double re = bins_[k].real(), im = bins_[k].imag();
@@ -65,12 +77,13 @@ void Analyser::updateSpectrum()
             value = 0.0;
         smoothed_[k] = value;
     }
+    measured_ = std::max(measured_, std::min(count, smoothed_.size()));
 }
 
 void Analyser::getFloatFrequencyData(std::span<float> out)
 {
-    updateSpectrum();
     const std::size_t count = std::min(out.size(), smoothed_.size());
+    updateSpectrum(count);
     for (std::size_t k = 0; k < count; ++k)
         out[k] = smoothed_[k] > 0.0 ? static_cast<float>(20.0 * std::log10(smoothed_[k]))
                                     : -std::numeric_limits<float>::infinity();
@@ -78,8 +91,8 @@ void Analyser::getFloatFrequencyData(std::span<float> out)
 
 void Analyser::getByteFrequencyData(std::span<std::uint8_t> out)
 {
-    updateSpectrum();
     const std::size_t count = std::min(out.size(), smoothed_.size());
+    updateSpectrum(count);
     const double range = maxDecibels_ - minDecibels_;
     for (std::size_t k = 0; k < count; ++k) {
         const double db =

@@ -38,8 +38,11 @@ public:
     void getByteFrequencyData(std::span<std::uint8_t> out);
 
 private:
-    // Recomputes the smoothed spectrum when new samples have arrived since the last time.
-    void updateSpectrum();
+    // Transforms the latest samples when new ones have arrived since the last time, and
+    // brings the smoothed spectrum up to date for the first `count` bins at least.
+    void updateSpectrum(std::size_t count);
+    // Works out bins up to `count` of the smoothed spectrum from the latest transform.
+    void measureBins(std::size_t count);
 
     const SampleRing& ring_;
     unsigned fftSize_ = 2048;
@@ -52,4 +55,7 @@ private:
     std::vector<std::complex<float>> bins_;
     std::vector<double> smoothed_;
     std::uint64_t analysedAt_ = ~std::uint64_t{0};
+    // Bins of the smoothed spectrum worked out from the latest transform. Without smoothing
+    // over time a bin is that transform's alone, so only the bins read are worked out.
+    std::size_t measured_ = 0;
 };

@@ -671,6 +671,32 @@ TEST(Analyser, SmoothsOverTimeAndShowsSilenceAsMinusInfinity)
     EXPECT_NEAR(spectrum[10], decibels(0.75 * 0.42 / 2.0), 0.01);
 }
 
+TEST(Analyser, SmoothingStartsFromEveryBinEvenWhenFewWereRead)
+{
+    // Without smoothing only the bins read are worked out; smoothing switched on afterwards
+    // must still start from the whole of the last spectrum.
+    SampleRing ring(32768);
+    Analyser whole(ring), few(ring);
+    for (Analyser* analyser : {&whole, &few}) {
+        analyser->setFftSize(256);
+        analyser->setSmoothingTimeConstant(0);
+    }
+    std::vector<float> tone(256);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * 40.0 * i / 256.0));
+    ring.write(tone);
+    std::vector<float> wholeSpectrum(128), fewSpectrum(128);
+    whole.getFloatFrequencyData(wholeSpectrum);
+    few.getFloatFrequencyData(std::span<float>(fewSpectrum).first(8));
+    for (Analyser* analyser : {&whole, &few})
+        analyser->setSmoothingTimeConstant(0.5);
+    ring.write(std::vector<float>(256, 0.0f));
+    whole.getFloatFrequencyData(wholeSpectrum);
+    few.getFloatFrequencyData(fewSpectrum);
+    EXPECT_NEAR(fewSpectrum[40], decibels(0.5 * 0.42 / 2.0), 0.01); // half the tone, half silence
+    EXPECT_EQ(fewSpectrum, wholeSpectrum);
+}
+
 TEST(Analyser, IgnoresSizesAndConstantsOutsideTheW3CRange)
 {
     SampleRing ring(1024);
