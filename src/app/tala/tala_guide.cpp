@@ -192,7 +192,9 @@ QWidget* TalaGuide::makeCarnatic()
     layout->addWidget(chips);
 
     layout->addWidget(textLabel("The seven tāḷa families × five jātis = 35 tāḷas", "guideHeading", content));
-    GuideTable table(content, {"Family", "Aṅgas", "Usual jāti", ""});
+    // On a narrow window the usual jāti stands under the aṅgas.
+    GuideTable table(content,
+                     narrow_ ? QStringList{"Family", "Aṅgas", ""} : QStringList{"Family", "Aṅgas", "Usual jāti", ""});
     const std::vector<SuladiCombination> combinations = listSuladiTalas();
     for (const SuladiTala& tala : suladiTalas()) {
         QStringList names;
@@ -203,18 +205,21 @@ QWidget* TalaGuide::makeCarnatic()
             if (combination.tala.id == tala.id && combination.jati == tala.defaultJati)
                 aksharas = combination.aksharas;
         const Jati* jati = findRow(jatis(), tala.defaultJati);
-        table.addRow(
-            {textLabel("<b>" + qs(tala.name) + "</b>", "guideCell", content),
-             textLabel(names.join(" + ") + " " + letters(tala.angas), "guideCell", content),
-             textLabel((jati != nullptr ? qs(jati->name) : QString()) + ", " + QString::number(aksharas) + " beats",
-                       "guideCell", content),
-             loadButton(
-                 qs(tala.name),
-                 [id = tala.id, jatiId = tala.defaultJati](TalaSettings& next) {
-                     next.cTala = id;
-                     next.jati = jatiId;
-                 },
-                 content)});
+        const QString angas = names.join(" + ") + " " + letters(tala.angas);
+        const QString usual =
+            (jati != nullptr ? qs(jati->name) : QString()) + ", " + QString::number(aksharas) + " beats";
+        QWidget* load = loadButton(
+            qs(tala.name),
+            [id = tala.id, jatiId = tala.defaultJati](TalaSettings& next) {
+                next.cTala = id;
+                next.jati = jatiId;
+            },
+            content);
+        QLabel* name = textLabel("<b>" + qs(tala.name) + "</b>", "guideCell", content);
+        if (narrow_)
+            table.addRow({name, textLabel(angas + "<br>" + usual, "guideCell", content), load});
+        else
+            table.addRow({name, textLabel(angas, "guideCell", content), textLabel(usual, "guideCell", content), load});
     }
     layout->addLayout(table.layout());
 
@@ -285,7 +290,10 @@ QWidget* TalaGuide::makeHindustani()
     termGrid->setColumnStretch(1, 1);
     layout->addLayout(termGrid);
 
-    GuideTable table(content, {"Tāl", "Mātrās", "Vibhāgs", "Signs", "Heard in", ""});
+    // Six columns do not fit a narrow window: there a tāl's mātrās, vibhāgs and signs stand under
+    // its name.
+    GuideTable table(content, narrow_ ? QStringList{"Tāl", "Heard in", ""}
+                                      : QStringList{"Tāl", "Mātrās", "Vibhāgs", "Signs", "Heard in", ""});
     for (const Taal& taal : taals()) {
         std::vector<int> sizes;
         for (const Vibhag& vibhag : parseTheka(taal.theka))
@@ -293,19 +301,28 @@ QWidget* TalaGuide::makeHindustani()
         QString vibhags = joined(sizes, "+");
         if (taal.altGroups)
             vibhags += " or " + joined(taal.altGroups->groups, "+");
-        QStringList signs;
+        QStringList signList;
         for (const std::string& sign : taal.signs)
-            signs << qs(sign);
-        table.addRow({textLabel("<b>" + qs(taal.name) + "</b>", "guideCell", content),
-                      textLabel(QString::number(taal.matras), "guideCell", content),
-                      textLabel(vibhags, "guideCell", content),
-                      textLabel("<span style=\"color:#7CC4FF\">" + signs.join(' ') + "</span>", "guideCell", content),
-                      textLabel(qs(taal.laya), "guideCell", content),
-                      loadButton(
-                          qs(taal.name), [id = taal.id](TalaSettings& next) { next.hTaal = id; }, content)});
+            signList << qs(sign);
+        const QString name = "<b>" + qs(taal.name) + "</b>";
+        const QString signs = "<span style=\"color:#7CC4FF\">" + signList.join(' ') + "</span>";
+        QWidget* load = loadButton(
+            qs(taal.name), [id = taal.id](TalaSettings& next) { next.hTaal = id; }, content);
+        QLabel* heardIn = textLabel(qs(taal.laya), "guideCell", content);
+        if (narrow_)
+            table.addRow(
+                {textLabel(name + "<br>" + QString::number(taal.matras) + " mātrās · " + vibhags + "<br>" + signs,
+                           "guideCell", content),
+                 heardIn, load});
+        else
+            table.addRow(
+                {textLabel(name, "guideCell", content), textLabel(QString::number(taal.matras), "guideCell", content),
+                 textLabel(vibhags, "guideCell", content), textLabel(signs, "guideCell", content), heardIn, load});
     }
-    table.layout()->setColumnStretch(1, 0);
-    table.layout()->setColumnStretch(4, 1);
+    if (!narrow_) {
+        table.layout()->setColumnStretch(1, 0);
+        table.layout()->setColumnStretch(4, 1);
+    }
     layout->addLayout(table.layout());
     layout->addWidget(textLabel("Rūpak begins on khālī, so its sam is shown with a wave. Layakārī plays the ṭhekā "
                                 "faster or slower against the mātrās: dugun is twice as fast, āḍ is 3 bols in 2 "

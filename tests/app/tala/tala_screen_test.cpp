@@ -344,3 +344,16 @@ TEST(TalaScreenGuide, LoadsFromItsTablesAndFollowsTheFamily)
     app.click("4 + 4 + 4");
     EXPECT_TRUE(app.settings().altGrouping);
 }
+
+// Wide beats in nine subdivisions, and the guide's table of tāls, fit the narrowest window.
+TEST(TalaScreenLayout, NothingIsCutOffInNarrowWindows)
+{
+    for (QSize size : {QSize(400, 800), QSize(360, 560)}) {
+        TalaApp app(R"({"family":"carnatic","nadai":9})", size);
+        const std::string width = std::to_string(size.width()) + " px: ";
+        ASSERT_EQ(app.settings().nadai, 9);
+        EXPECT_EQ(app.clippedAtRight(), "") << width << "Carnatic";
+        app.click("Hindustani");
+        EXPECT_EQ(app.clippedAtRight(), "") << width << "Hindustani";
+    }
+}
