@@ -47,7 +47,8 @@ std::string songFile(double megabytes)
 // The shell on the Song maps screen, on a store of its own.
 struct SongMapsWindow {
     explicit SongMapsWindow(std::vector<Song> stored)
-        : folder(fs::temp_directory_path() / "taktra-bench-song-maps"), store((reset(folder) / "s.sqlite").string())
+        : folder(fs::temp_directory_path() / "taktra-bench-song-maps"),
+          store((emptyFolder(folder) / "s.sqlite").string())
     {
         StoredState state;
         state.settings.tab = "songs";
@@ -63,13 +64,6 @@ struct SongMapsWindow {
     {
         shell.reset();
         fs::remove_all(folder);
-    }
-
-    static fs::path reset(const fs::path& folder)
-    {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        return folder;
     }
 
     fs::path folder;

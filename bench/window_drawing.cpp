@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 struct ShownShell {
     ShownShell()
         : folder(fs::temp_directory_path() / "taktra-bench-drawing"),
-          store((prepare(folder) / "taktra.sqlite").string()),
+          store((emptyFolder(folder) / "taktra.sqlite").string()),
           shell(
               store, [] { return std::unique_ptr<AudioContext>(std::make_unique<OfflineAudioContext>(48000.0)); }, 0)
     {
@@ -38,13 +38,6 @@ struct ShownShell {
         QApplication::processEvents();
     }
     ~ShownShell() { fs::remove_all(folder); }
-
-    static fs::path prepare(const fs::path& folder)
-    {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        return folder;
-    }
 
     fs::path folder;
     KeyValueStore store;

@@ -46,11 +46,8 @@ const QWidget* ownerOf(const QWidget* widget)
     return nullptr;
 }
 
-void paint(QPainter& painter, const QWidget* widget, const QRect& area)
+void paint(QPainter& painter, const QWidget* owner, const QWidget* widget, const QRect& area)
 {
-    const QWidget* owner = ownerOf(widget);
-    if (!owner)
-        return;
     const QPixmap& drawn = picture(owner);
     const qreal ratio = drawn.devicePixelRatio();
     const QRect source = area.translated(widget->mapTo(owner, QPoint(0, 0)));

@@ -13,8 +13,8 @@ namespace backdrop {
 void own(QWidget* widget);
 // The owner of the backdrop under `widget` (itself or an ancestor), or none.
 const QWidget* ownerOf(const QWidget* widget);
-// Paints the backdrop under `area` of `widget`, in `widget`'s coordinates, with a painter open on
-// it. Nothing is painted for a widget outside any owner.
-void paint(QPainter& painter, const QWidget* widget, const QRect& area);
+// Paints the backdrop of `owner` (as `ownerOf` found it) under `area` of `widget`, in `widget`'s
+// coordinates, with a painter open on it.
+void paint(QPainter& painter, const QWidget* owner, const QWidget* widget, const QRect& area);
 
 } // namespace backdrop

@@ -35,9 +35,9 @@ void Card::setNarrow(bool narrow)
 // Elsewhere (a test, a dialog) its style sheet paints it as usual.
 void Card::paintEvent(QPaintEvent* event)
 {
-    const bool overBackdrop = backdrop::ownerOf(this) != nullptr;
-    setAttribute(Qt::WA_OpaquePaintEvent, overBackdrop);
-    if (!overBackdrop)
+    const QWidget* owner = backdrop::ownerOf(this);
+    setAttribute(Qt::WA_OpaquePaintEvent, owner != nullptr);
+    if (owner == nullptr)
         return;
     const QPixmap look = cachedPicture(QStringLiteral("card %1").arg(objectName()), size(), devicePixelRatioF(),
                                        [this](QPainter& painter) {
@@ -48,7 +48,7 @@ void Card::paintEvent(QPaintEvent* event)
                                        });
     QPainter painter(this);
     paintEachArea(painter, event->region(), [&](const QRect& area) {
-        backdrop::paint(painter, this, area);
+        backdrop::paint(painter, owner, this, area);
         painter.drawPixmap(0, 0, look);
     });
 }

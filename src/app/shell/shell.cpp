@@ -278,5 +278,5 @@ void Shell::resizeEvent(QResizeEvent* event)
 void Shell::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    paintEachArea(painter, event->region(), [&](const QRect& area) { backdrop::paint(painter, this, area); });
+    paintEachArea(painter, event->region(), [&](const QRect& area) { backdrop::paint(painter, this, this, area); });
 }
