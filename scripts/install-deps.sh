@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6 libgl-dev
-  portaudio19-dev libasound2-dev libjack-jackd2-dev libkissfft-dev nlohmann-json3-dev libsqlite3-dev libsndfile1-dev
+  portaudio19-dev libasound2-dev libjack-jackd2-dev libfftw3-dev nlohmann-json3-dev libsqlite3-dev libsndfile1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libfluidsynth-dev timgm6mb-soundfont
   fonts-noto-core fonts-noto-color-emoji fonts-noto-extra fonts-dejavu-core
   xvfb xauth

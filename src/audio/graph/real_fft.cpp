@@ -1,11 +1,12 @@
 #include "audio/graph/real_fft.h"
 
-#include <kissfft/kiss_fftr.h>
+#include <fftw3.h>
 
+#include <algorithm>
 #include <stdexcept>
 
-static_assert(sizeof(kiss_fft_cpx) == sizeof(std::complex<float>),
-              "kiss_fft_cpx and std::complex<float> share a layout");
+static_assert(sizeof(fftwf_complex) == sizeof(std::complex<float>),
+              "fftwf_complex and std::complex<float> share a layout");
 
 namespace {
 
@@ -16,32 +17,55 @@ int checkedSize(int size)
     return size;
 }
 
+// Plans are made and destroyed on the interface thread and the export worker alike;
+// FFTW's planner is shared, so it is made safe to enter from several threads
+// before the first plan.
+void makePlannerThreadSafe()
+{
+    static const bool done = [] {
+        fftwf_make_planner_thread_safe();
+        return true;
+    }();
+    (void)done;
+}
+
 } // namespace
 
 RealFft::RealFft(int size)
     : size_(checkedSize(size)),
-      forwardConfig_(kiss_fftr_alloc(size, 0, nullptr, nullptr)),
-      inverseConfig_(kiss_fftr_alloc(size, 1, nullptr, nullptr))
-{ }
+      samples_(fftwf_alloc_real(static_cast<std::size_t>(size))),
+      bins_(reinterpret_cast<std::complex<float>*>(fftwf_alloc_complex(bins())))
+{
+    makePlannerThreadSafe();
+    auto* bins = reinterpret_cast<fftwf_complex*>(bins_);
+    // Estimated plans take microseconds to make; measured ones would cost a noticeable
+    // pause whenever a screen or an export first needs a transform, for a few per cent.
+    forwardPlan_ = fftwf_plan_dft_r2c_1d(size_, samples_, bins, FFTW_ESTIMATE);
+    inversePlan_ = fftwf_plan_dft_c2r_1d(size_, bins, samples_, FFTW_ESTIMATE);
+}
 
 RealFft::~RealFft()
 {
-    kiss_fftr_free(forwardConfig_);
-    kiss_fftr_free(inverseConfig_);
+    fftwf_destroy_plan(static_cast<fftwf_plan>(forwardPlan_));
+    fftwf_destroy_plan(static_cast<fftwf_plan>(inversePlan_));
+    fftwf_free(bins_);
+    fftwf_free(samples_);
 }
 
 void RealFft::forward(std::span<const float> time, std::span<std::complex<float>> spectrum)
 {
     if (time.size() < static_cast<std::size_t>(size_) || spectrum.size() < bins())
         return;
-    kiss_fftr(static_cast<kiss_fftr_cfg>(forwardConfig_), time.data(),
-              reinterpret_cast<kiss_fft_cpx*>(spectrum.data()));
+    std::copy_n(time.data(), size_, samples_);
+    fftwf_execute(static_cast<fftwf_plan>(forwardPlan_));
+    std::copy_n(bins_, bins(), spectrum.data());
 }
 
 void RealFft::inverse(std::span<const std::complex<float>> spectrum, std::span<float> time)
 {
     if (time.size() < static_cast<std::size_t>(size_) || spectrum.size() < bins())
         return;
-    kiss_fftri(static_cast<kiss_fftr_cfg>(inverseConfig_), reinterpret_cast<const kiss_fft_cpx*>(spectrum.data()),
-               time.data());
+    std::copy_n(spectrum.data(), bins(), bins_);
+    fftwf_execute(static_cast<fftwf_plan>(inversePlan_));
+    std::copy_n(samples_, size_, time.data());
 }

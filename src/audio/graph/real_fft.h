@@ -1,6 +1,7 @@
 #pragma once
-// A real FFT of one even size over KissFFT's kiss_fftr. Allocates only when constructed.
-// One thread at a time per object. Spans shorter than the transform needs are ignored.
+// A real FFT of one even size over FFTW's single-precision plans. Allocates only when
+// constructed; objects may be built and destroyed on any thread. One thread at a time per
+// object. Spans shorter than the transform needs are ignored.
 
 #include <complex>
 #include <span>
@@ -22,6 +23,10 @@ public:
 
 private:
     int size_;
-    void* forwardConfig_;
-    void* inverseConfig_;
+    // The plans' own aligned arrays: callers' spans are copied in and out, which also keeps
+    // the inverse transform from overwriting the caller's spectrum.
+    float* samples_;
+    std::complex<float>* bins_;
+    void* forwardPlan_;
+    void* inversePlan_;
 };
