@@ -61,6 +61,11 @@ void streamFinished(void* self)
     static_cast<SystemOutput*>(self)->finished();
 }
 
+// Frames the stream asks for at a time: about half the safe latency at 48 kHz, so the device
+// still holds two blocks, and the render thread and the sound server's client wake about 50
+// times a second rather than over a hundred. The latency itself is set by suggestedLatency.
+constexpr unsigned long framesPerCallback = 1024;
+
 } // namespace
 
 std::unique_ptr<AudioOutput> SystemAudioDriver::open(double sampleRate, bool exactRate, std::string* error)
@@ -100,8 +105,8 @@ std::unique_ptr<AudioOutput> SystemAudioDriver::open(double sampleRate, bool exa
         rate = info->defaultSampleRate;
     }
     PaStream* stream = nullptr;
-    const PaError opened = Pa_OpenStream(&stream, nullptr, &parameters, rate, paFramesPerBufferUnspecified, paNoFlag,
-                                         &streamCallback, output.get());
+    const PaError opened =
+        Pa_OpenStream(&stream, nullptr, &parameters, rate, framesPerCallback, paNoFlag, &streamCallback, output.get());
     if (opened != paNoError) {
         std::string reason = message(opened);
         Pa_Terminate();
