@@ -3,6 +3,7 @@
 #include "app/controls/theme.h"
 
 #include <QLinearGradient>
+#include <QList>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
@@ -11,7 +12,13 @@ namespace backdrop {
 
 namespace {
 
-constexpr const char* kOwner = "backdropOwner";
+// The windows that own a backdrop: seldom more than one, and asked about on every paint of a
+// card, so a list of pointers rather than a property looked up by name.
+QList<const QWidget*>& owners()
+{
+    static QList<const QWidget*> list;
+    return list;
+}
 
 // One window owns a backdrop, so one picture is kept, drawn again when its size changes.
 const QPixmap& picture(const QWidget* owner)
@@ -35,13 +42,14 @@ const QPixmap& picture(const QWidget* owner)
 
 void own(QWidget* widget)
 {
-    widget->setProperty(kOwner, true);
+    owners().append(widget);
+    QObject::connect(widget, &QObject::destroyed, [widget] { owners().removeOne(widget); });
 }
 
 const QWidget* ownerOf(const QWidget* widget)
 {
     for (; widget; widget = widget->parentWidget())
-        if (widget->property(kOwner).toBool())
+        if (owners().contains(widget))
             return widget;
     return nullptr;
 }

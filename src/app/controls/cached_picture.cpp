@@ -6,8 +6,9 @@
 
 QPixmap cachedPicture(const QString& key, QSize size, qreal ratio, const std::function<void(QPainter&)>& draw)
 {
-    const QString fullKey =
-        QStringLiteral("%1 %2x%3@%4").arg(key).arg(size.width()).arg(size.height()).arg(qRound(ratio * 100));
+    // Asked for on every paint of a playing screen: joined, not formatted.
+    const QString fullKey = key + u' ' + QString::number(size.width()) + u'x' + QString::number(size.height()) + u'@' +
+                            QString::number(qRound(ratio * 100));
     QPixmap picture;
     if (QPixmapCache::find(fullKey, &picture))
         return picture;

@@ -39,13 +39,13 @@ void Card::paintEvent(QPaintEvent* event)
     setAttribute(Qt::WA_OpaquePaintEvent, owner != nullptr);
     if (owner == nullptr)
         return;
-    const QPixmap look = cachedPicture(QStringLiteral("card %1").arg(objectName()), size(), devicePixelRatioF(),
-                                       [this](QPainter& painter) {
-                                           QStyleOption option;
-                                           option.initFrom(this);
-                                           option.rect = QRect(QPoint(0, 0), size());
-                                           style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-                                       });
+    const QPixmap look =
+        cachedPicture(QStringLiteral("card ") + objectName(), size(), devicePixelRatioF(), [this](QPainter& painter) {
+            QStyleOption option;
+            option.initFrom(this);
+            option.rect = QRect(QPoint(0, 0), size());
+            style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+        });
     QPainter painter(this);
     paintEachArea(painter, event->region(), [&](const QRect& area) {
         backdrop::paint(painter, owner, this, area);

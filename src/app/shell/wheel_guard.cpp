@@ -39,6 +39,9 @@ WheelGuard::~WheelGuard()
 
 bool WheelGuard::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every event of the program passes here: the type is the cheapest test, so it comes first.
+    if (event->type() != QEvent::Polish && event->type() != QEvent::Wheel)
+        return false;
     if (!turnsWithTheWheel(watched))
         return false;
     auto* widget = static_cast<QWidget*>(watched);

@@ -45,8 +45,12 @@ void SyllableDisplay::resizeEvent(QResizeEvent* event)
 
 void SyllableDisplay::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         areas_.clear();
+        lettersKey_.clear();
+    }
+    if (event->type() == QEvent::PaletteChange)
+        lettersKey_.clear();
     QWidget::changeEvent(event);
 }
 
@@ -76,8 +80,9 @@ QPixmap SyllableDisplay::letters(const QString& text) const
     const QRect area = textArea(text);
     const qreal ratio = devicePixelRatioF();
     const QColor colour = palette().color(foregroundRole());
-    const QString key = QStringLiteral("syllable %1 %2 %3").arg(text, font().key(), colour.name(QColor::HexArgb));
-    return cachedPicture(key, area.size(), ratio, [&](QPainter& painter) {
+    if (lettersKey_.isEmpty())
+        lettersKey_ = QStringLiteral(" %1 %2").arg(font().key(), colour.name(QColor::HexArgb));
+    return cachedPicture(QStringLiteral("syllable ") + text + lettersKey_, area.size(), ratio, [&](QPainter& painter) {
         painter.setFont(font());
         painter.setPen(colour);
         painter.drawText(QRect(QPoint(0, 0), area.size()), Qt::AlignCenter, text);

@@ -27,4 +27,7 @@ private:
 
     QString text_;
     mutable QHash<QString, QRect> areas_;
+    // What the letters' pictures are drawn in, font and colour, as part of their cache key:
+    // worked out again only when either changes.
+    mutable QString lettersKey_;
 };

@@ -1,5 +1,6 @@
 #include "app/widgets/sub_dot.h"
 
+#include "app/controls/cached_picture.h"
 #include "app/controls/theme.h"
 #include "app/widgets/beat_look.h"
 
@@ -37,18 +38,28 @@ bool SubDot::glows() const
 
 void SubDot::paintEvent(QPaintEvent*)
 {
+    const bool silent = accentLevel(level_) == kSilent;
+    const QColor colour = silent              ? theme::mutedText
+                          : lit_              ? theme::accent
+                          : level_ >= kNormal ? theme::strongBeat
+                                              : theme::slate;
+    // A playing grid lights a dot at every stroke: the antialiased circle is copied, not drawn.
+    const QString key = QStringLiteral("sub dot ") + (silent ? u'o' : u'*') + QString::number(colour.rgba());
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (accentLevel(level_) == kSilent) {
-        painter.setPen(QPen(theme::mutedText, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(dot().adjusted(0.5, 0.5, -0.5, -0.5));
-    } else {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(lit_ ? theme::accent : level_ >= kNormal ? theme::strongBeat : theme::slate);
-        painter.drawEllipse(dot());
-    }
+    painter.drawPixmap(0, 0, cachedPicture(key, size(), devicePixelRatioF(), [&](QPainter& circle) {
+                           circle.setRenderHint(QPainter::Antialiasing);
+                           if (silent) {
+                               circle.setPen(QPen(colour, 1));
+                               circle.setBrush(Qt::NoBrush);
+                               circle.drawEllipse(dot().adjusted(0.5, 0.5, -0.5, -0.5));
+                           } else {
+                               circle.setPen(Qt::NoPen);
+                               circle.setBrush(colour);
+                               circle.drawEllipse(dot());
+                           }
+                       }));
     if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(theme::secondaryText, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(dot().adjusted(-2, -2, 2, 2));

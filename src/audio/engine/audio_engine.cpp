@@ -360,28 +360,39 @@ NowSnapshot AudioEngine::now() const
     NowSnapshot snapshot;
     if (ctx_ == nullptr || !running_)
         return snapshot;
-    const double listener = ctx_->currentTime() - outputDelay();
+    // Runs at the display's rate over the last seconds of events: the latest of each kind is
+    // found first and copied once.
+    const PlayEvent* beat = nullptr;
+    const PlayEvent* tick = nullptr;
+    const PlayEvent* poly = nullptr;
+    const PlayEvent* bol = nullptr;
+    const double listener = ctx_->playbackTime() - outputDelay();
     for (const PlayEvent& event : recent_) {
         if (event.time > listener)
             break;
         switch (event.kind) {
         case EventKind::Beat:
         case EventKind::Count:
-            snapshot.beat = event;
-            snapshot.tick = event;
+            beat = &event;
+            tick = &event;
             break;
         case EventKind::Sub:
-            snapshot.tick = event;
+            tick = &event;
             break;
         case EventKind::Poly:
-            snapshot.poly = event;
+            poly = &event;
             break;
         case EventKind::Bol:
             break;
         }
         if (event.bol)
-            snapshot.bol = event;
+            bol = &event;
     }
+    auto copy = [](const PlayEvent* event) { return event != nullptr ? std::optional(*event) : std::nullopt; };
+    snapshot.beat = copy(beat);
+    snapshot.tick = copy(tick);
+    snapshot.poly = copy(poly);
+    snapshot.bol = copy(bol);
     return snapshot;
 }
 

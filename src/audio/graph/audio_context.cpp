@@ -3,7 +3,9 @@
 #include "audio/graph/null_output.h"
 #include "audio/graph/system_output.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 AudioContext::AudioContext(const AudioContextOptions& options)
     : driver_(options.driver), random_(std::random_device{}())
@@ -36,6 +38,22 @@ AudioContext::~AudioContext()
 double AudioContext::currentTime() const
 {
     return static_cast<double>(graph_->renderedFrames()) / graph_->sampleRate();
+}
+
+double AudioContext::playbackTime() const
+{
+    const double rendered = currentTime();
+    const std::optional<AudioGraph::DeviceStamp> stamp = graph_->deviceStamp();
+    if (!stamp)
+        return rendered;
+    const double since = std::max<double>(0.0, static_cast<double>(AudioGraph::steadyNanos() - stamp->nanos) * 1e-9);
+    const double estimate = std::min(static_cast<double>(stamp->frame) / graph_->sampleRate() + since, rendered);
+    // A device that asks a little early or late must not take the clock back: what the display
+    // showed stays shown.
+    double shown = playedUpTo_.load(std::memory_order_relaxed);
+    while (estimate > shown && !playedUpTo_.compare_exchange_weak(shown, estimate, std::memory_order_relaxed)) {
+    }
+    return std::max(estimate, shown);
 }
 
 double AudioContext::lastSoundTime() const

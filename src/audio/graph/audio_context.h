@@ -21,6 +21,7 @@
 #include "audio/graph/oscillator_node.h"
 #include "audio/graph/peak_limiter_node.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -55,6 +56,12 @@ public:
 
     // Seconds of audio rendered so far (a whole number of quanta). Any thread.
     double currentTime() const;
+    // The audio clock as the device plays it, smooth between the device's requests: where the
+    // clock stood at the latest request plus the time since, never past currentTime(). A
+    // device asks for a whole block at once, so currentTime() itself moves in steps of a
+    // block; the display follows this one. currentTime() where no device has asked yet. Any
+    // thread.
+    double playbackTime() const;
     double sampleRate() const { return graph_->sampleRate(); } // any thread
     AudioContextState state() const;                           // interface thread
     // Resumes a suspended context; an interrupted one tries to open its output again (at the
@@ -123,4 +130,5 @@ private:
     AudioOutputKind outputKind_ = AudioOutputKind::offline;
     std::string outputError_;
     std::mt19937_64 random_;
+    mutable std::atomic<double> playedUpTo_{0.0}; // the latest playbackTime() given
 };

@@ -4,6 +4,7 @@
 #include "audio/graph/shared_block_responses.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -260,6 +261,39 @@ void AudioGraph::renderQuantum(float* out)
         }
     }
     renderedFrames_.store(quantum.startFrame + RenderQuantum::frames, std::memory_order_release);
+}
+
+std::int64_t AudioGraph::steadyNanos()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void AudioGraph::stampDeviceRequest()
+{
+    // The frames handed out so far: the quanta rendered, less what the carry still holds.
+    const std::int64_t handed =
+        renderedFrames_.load(std::memory_order_relaxed) - (RenderQuantum::frames - carryOffset_);
+    const std::int64_t nanos = steadyNanos();
+    const std::uint32_t sequence = stampSequence_.load(std::memory_order_relaxed);
+    stampSequence_.store(sequence + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    stampFrame_.store(handed, std::memory_order_relaxed);
+    stampNanos_.store(nanos, std::memory_order_relaxed);
+    stampSequence_.store(sequence + 2, std::memory_order_release);
+}
+
+std::optional<AudioGraph::DeviceStamp> AudioGraph::deviceStamp() const
+{
+    for (;;) {
+        const std::uint32_t before = stampSequence_.load(std::memory_order_acquire);
+        if (before == 0)
+            return std::nullopt;
+        DeviceStamp stamp{stampFrame_.load(std::memory_order_relaxed), stampNanos_.load(std::memory_order_relaxed)};
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (before % 2 == 0 && stampSequence_.load(std::memory_order_relaxed) == before)
+            return stamp;
+    }
 }
 
 void AudioGraph::render(float* out, std::size_t frames)

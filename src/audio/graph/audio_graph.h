@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
 class SharedBlockResponses;
@@ -64,6 +65,16 @@ public:
     // The frame after the last quantum that carried sound (any sample at or above -100 dBFS).
     // Any thread.
     std::int64_t soundedFrames() const { return soundedFrames_.load(std::memory_order_acquire); }
+    // Where the device's clock stood at the start of its latest request for frames: the frames
+    // handed out before it, and the steady clock's nanoseconds then. Nothing until a device has
+    // asked (offline rendering never does). Any thread.
+    struct DeviceStamp {
+        std::int64_t frame = 0;
+        std::int64_t nanos = 0;
+    };
+    std::optional<DeviceStamp> deviceStamp() const;
+    // The steady clock in nanoseconds, as device stamps hold it. Any thread.
+    static std::int64_t steadyNanos();
     AudioDestinationNode& destination() { return destination_; } // interface thread
     const PeriodicWaveSet& waves() const { return *waves_; }     // any thread
 
@@ -99,6 +110,8 @@ public:
     // Renders `frames` frames into `out`, quantum by quantum, carrying the rest of a quantum
     // over to the next call (so any device buffer size works).
     void render(float* out, std::size_t frames);
+    // A device asks for its next frames now: stamps the clock for deviceStamp().
+    void stampDeviceRequest();
 
 private:
     void addNode(AudioNode* node);
@@ -132,6 +145,11 @@ private:
     std::uint64_t quantumIndex_ = 0;
     std::atomic<std::int64_t> renderedFrames_{0};
     std::atomic<std::int64_t> soundedFrames_{0};
+    // The device stamp, behind a sequence number that is odd while it is being written: a
+    // reader that sees it change reads again. Written by the render side only.
+    std::atomic<std::uint32_t> stampSequence_{0};
+    std::atomic<std::int64_t> stampFrame_{0};
+    std::atomic<std::int64_t> stampNanos_{0};
     alignas(16) float carry_[RenderQuantum::frames]{};
     int carryOffset_ = RenderQuantum::frames; // frames of carry_ already handed out
     ScratchBlocks scratch_;

@@ -32,13 +32,13 @@ void NullOutput::suspend()
     running_.store(false, std::memory_order_release);
 }
 
-// Renders whole quanta as they fall due on the steady clock, waking every few milliseconds
-// (like a device asking for its next buffer). While suspended the thread sleeps until it is
+// Renders whole quanta as they fall due on the steady clock, waking every 20 ms (like a device
+// asking for its next block of about a thousand frames). While suspended the thread sleeps until it is
 // resumed, and the clock stands still.
 void NullOutput::run(AudioGraph& graph)
 {
     using Clock = std::chrono::steady_clock;
-    constexpr auto period = std::chrono::milliseconds(5);
+    constexpr auto period = std::chrono::milliseconds(20);
     float quantum[RenderQuantum::frames];
     const double rate = graph.sampleRate();
     while (!quit_.load(std::memory_order_acquire)) {
@@ -48,6 +48,7 @@ void NullOutput::run(AudioGraph& graph)
         while (running_.load(std::memory_order_acquire) && !quit_.load(std::memory_order_acquire)) {
             const double elapsed = std::chrono::duration<double>(Clock::now() - origin).count();
             const auto due = originFrame + static_cast<std::int64_t>(elapsed * rate);
+            graph.stampDeviceRequest();
             while (graph.renderedFrames() + RenderQuantum::frames <= due)
                 graph.renderQuantum(quantum);
             std::this_thread::sleep_for(period);

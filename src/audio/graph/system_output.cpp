@@ -198,6 +198,7 @@ void SystemOutput::fill(float* out, unsigned long frames)
     // priority.
     if (renderThread_.load(std::memory_order_relaxed) == 0)
         renderThread_.store(gettid(), std::memory_order_release);
+    graph_->stampDeviceRequest();
     float mono[RenderQuantum::frames];
     unsigned long done = 0;
     while (done < frames) {

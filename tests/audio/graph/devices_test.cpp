@@ -13,6 +13,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <set>
 #include <thread>
 
 namespace {
@@ -42,6 +43,29 @@ TEST(RealTimeContext, NullOutputClockAdvancesInRealTimeAndStandsStillWhenSuspend
     context.resume();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_GT(context.currentTime(), held + 0.02);
+}
+
+TEST(RealTimeContext, PlaybackTimeMovesOnBetweenTheOutputsRequestsAndNeverBack)
+{
+    AudioContextOptions options;
+    options.useSystemOutput = false;
+    AudioContext context(options);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    std::set<double> rendered;
+    std::set<double> played;
+    double last = 0.0;
+    for (int i = 0; i < 200; ++i) {
+        const double playing = context.playbackTime();
+        const double current = context.currentTime();
+        EXPECT_GE(playing, last);
+        EXPECT_LE(playing, current);
+        rendered.insert(current);
+        played.insert(playing);
+        last = playing;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // The output renders a block at a time, and the played clock moves on in between.
+    EXPECT_GT(played.size(), 2 * rendered.size());
 }
 
 TEST(RealTimeContext, OpensTheSystemOutputOrSaysWhyNotWithoutFallingBackToSilence)
