@@ -1,5 +1,6 @@
 #include "app/controls/backdrop.h"
 
+#include "app/controls/paint_areas.h"
 #include "app/controls/theme.h"
 
 #include <QLinearGradient>
@@ -56,10 +57,7 @@ const QWidget* ownerOf(const QWidget* widget)
 
 void paint(QPainter& painter, const QWidget* owner, const QWidget* widget, const QRect& area)
 {
-    const QPixmap& drawn = picture(owner);
-    const qreal ratio = drawn.devicePixelRatio();
-    const QRect source = area.translated(widget->mapTo(owner, QPoint(0, 0)));
-    painter.drawPixmap(area, drawn, QRectF(source.topLeft() * ratio, source.size() * ratio));
+    copyPart(painter, area, picture(owner), -widget->mapTo(owner, QPoint(0, 0)));
 }
 
 } // namespace backdrop

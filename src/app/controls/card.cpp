@@ -49,6 +49,6 @@ void Card::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     paintEachArea(painter, event->region(), [&](const QRect& area) {
         backdrop::paint(painter, owner, this, area);
-        painter.drawPixmap(0, 0, look);
+        copyPart(painter, area, look);
     });
 }

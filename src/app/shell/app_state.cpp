@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,7 +47,7 @@ AppState::AppState(KeyValueStore& store, AudioEngine::ContextFactory openContext
     engine_->setMix(wholeMixPatch(settings_.mix));
 
     frameTimer_.setTimerType(Qt::PreciseTimer);
-    frameTimer_.setInterval(frameIntervalMs());
+    frameTimer_.setSingleShot(true);
     connect(&frameTimer_, &QTimer::timeout, this, &AppState::pollNowSnapshot);
     save();
 }
@@ -140,8 +141,6 @@ void AppState::setPlaying(std::optional<NowPlaying> playing)
     const bool wasPlaying = playing_.has_value();
     playing_ = std::move(playing);
     if (playing_) {
-        if (!frameTimer_.isActive())
-            frameTimer_.start();
         pollNowSnapshot();
     } else {
         frameTimer_.stop();
@@ -158,9 +157,24 @@ void AppState::pollNowSnapshot()
 {
     NowSnapshot snapshot = engine_->now();
     const NowKey key{eventTime(snapshot.tick), eventTime(snapshot.poly), eventTime(snapshot.bol)};
-    if (publishedKey_ && *publishedKey_ == key)
-        return;
-    publishedKey_ = key;
-    now_ = std::move(snapshot);
-    emit nowChanged();
+    if (!publishedKey_ || *publishedKey_ != key) {
+        publishedKey_ = key;
+        now_ = std::move(snapshot);
+        emit nowChanged();
+    }
+    if (playing_)
+        frameTimer_.start(nextLookMs());
+}
+
+// The next look at what is heard falls when the next scheduled event is heard, to the
+// millisecond, rather than on the next of sixty looks a second. Without one in sight, or
+// without a real-time clock, the look comes after a display frame; a far event is looked for
+// again meanwhile, since a change of tempo may schedule an earlier one.
+int AppState::nextLookMs() const
+{
+    constexpr int longestWaitMs = 100;
+    const std::optional<double> until = engine_->untilNextEvent();
+    if (!until)
+        return frameIntervalMs();
+    return std::clamp(static_cast<int>(std::ceil(*until * 1000.0)), 1, longestWaitMs);
 }

@@ -66,8 +66,8 @@ void SyllableDisplay::paintEvent(QPaintEvent* event)
         });
     const QPixmap letters = text_.isEmpty() ? QPixmap() : this->letters(text_);
     QPainter painter(this);
-    paintEachArea(painter, event->region(), [&](const QRect&) {
-        painter.drawPixmap(0, 0, box);
+    paintEachArea(painter, event->region(), [&](const QRect& area) {
+        copyPart(painter, area, box);
         if (!letters.isNull())
             painter.drawPixmap(textArea(text_).topLeft(), letters);
     });

@@ -355,6 +355,18 @@ double AudioEngine::outputDelay() const
     return device + std::round(compressorLookAhead * rate) / rate + limiter_->latency() + outputLimiter_->latency();
 }
 
+std::optional<double> AudioEngine::untilNextEvent() const
+{
+    if (ctx_ == nullptr || !running_ || ctx_->outputKind() == AudioOutputKind::offline)
+        return std::nullopt;
+    const double listener = ctx_->playbackTime() - outputDelay();
+    const auto next = std::upper_bound(recent_.begin(), recent_.end(), listener,
+                                       [](double time, const PlayEvent& event) { return time < event.time; });
+    if (next == recent_.end())
+        return std::nullopt;
+    return next->time - listener;
+}
+
 NowSnapshot AudioEngine::now() const
 {
     NowSnapshot snapshot;
