@@ -73,9 +73,15 @@ Shell::Shell(KeyValueStore& store, AudioEngine::ContextFactory openContext, int 
     bottomBar_ = new ScreenTabs(
         true, [this](ScreenId id) { state_.setSettings({.tab = screenText(id)}); }, this);
     flash_ = new FlashOverlay(this);
-    // Tab scrolls the page to the control it reaches, once that control has focus.
-    connect(qApp, &QApplication::focusChanged, this,
-            [this] { QTimer::singleShot(0, this, &Shell::keepFocusClearOfBottomBar); });
+    // Tab scrolls the page to the control it reaches, once that control has focus; a page that
+    // grows or shrinks around the focused control (a longer tāḷa loaded from the guide below the
+    // grid) scrolls to keep it in view.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            keepFocusInView();
+            focusWasInView_ = focusInView();
+        });
+    });
     new WindowKeys(this, [this] { return screen_; });
     new WheelGuard(this);
 
@@ -185,6 +191,15 @@ QWidget* Shell::makePage()
     scroll_->setWidget(page);
     // The page scrolls; it is no stop of its own on the way through the controls.
     scroll_->setFocusPolicy(Qt::NoFocus);
+    // Only a control that was in view is followed: a page scrolled away from it stays put.
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { focusWasInView_ = focusInView(); });
+    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (focusWasInView_)
+                keepFocusInView();
+            focusWasInView_ = focusInView();
+        });
+    });
     return scroll_;
 }
 
@@ -254,19 +269,45 @@ void Shell::applyWidth()
     bottomSpace_->setFixedHeight((wide ? wideBottomSpace : narrowBottomSpace) - 16);
 }
 
-void Shell::keepFocusClearOfBottomBar()
+QWidget* Shell::focusOnPage() const
 {
-    // The bottom bar covers the page's last lines on a narrow window: a control that took focus
-    // under it is scrolled up until it shows whole, with a little room.
-    constexpr int room = 16;
     QWidget* focused = QApplication::focusWidget();
-    if (wide_.value_or(true) || focused == nullptr || !scroll_->widget()->isAncestorOf(focused))
+    if (focused == nullptr || !focused->isVisible() || !scroll_->widget()->isAncestorOf(focused))
+        return nullptr;
+    return focused;
+}
+
+// How far the focused control reaches past the part of the page in view: below its lower edge,
+// the bottom bar that covers the page's last lines on a narrow window, and a little room.
+Shell::FocusPlace Shell::focusPlace(const QWidget* focused) const
+{
+    constexpr int room = 16;
+    const QWidget* view = scroll_->viewport();
+    const int shown = view->height() - (wide_.value_or(true) ? 0 : bottomBarHeight);
+    const int top = focused->mapTo(view, QPoint(0, 0)).y();
+    return {top - room, top + focused->height() + room - shown};
+}
+
+bool Shell::focusInView() const
+{
+    const QWidget* focused = focusOnPage();
+    if (focused == nullptr)
+        return false;
+    const FocusPlace place = focusPlace(focused);
+    return place.aboveTop >= 0 && place.belowBottom <= 0;
+}
+
+void Shell::keepFocusInView()
+{
+    const QWidget* focused = focusOnPage();
+    if (focused == nullptr)
         return;
-    QWidget* view = scroll_->viewport();
-    const int covered =
-        focused->mapTo(view, QPoint(0, focused->height())).y() + room - (view->height() - bottomBarHeight);
-    if (covered > 0)
-        scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->value() + covered);
+    const FocusPlace place = focusPlace(focused);
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    if (place.belowBottom > 0)
+        bar->setValue(bar->value() + std::min(place.belowBottom, place.aboveTop)); // a tall one shows its top
+    else if (place.aboveTop < 0)
+        bar->setValue(bar->value() + place.aboveTop);
 }
 
 void Shell::resizeEvent(QResizeEvent* event)

@@ -41,7 +41,16 @@ private:
     void showOutputStatus();
     void flashOnTheOne();
     void applyWidth();
-    void keepFocusClearOfBottomBar();
+    // The control with focus, where it is on the page and shown; else nothing.
+    QWidget* focusOnPage() const;
+    struct FocusPlace {
+        int aboveTop;    // room between the view's top and the control (negative: cut off)
+        int belowBottom; // how far it reaches past the view's shown bottom (positive: cut off)
+    };
+    FocusPlace focusPlace(const QWidget* focused) const;
+    bool focusInView() const;
+    // Scrolls the page until the control with focus shows whole, with a little room.
+    void keepFocusInView();
 
     AppState state_;
     std::string shownTab_;
@@ -58,4 +67,5 @@ private:
     ScreenTabs* bottomBar_ = nullptr;
     FlashOverlay* flash_ = nullptr;
     std::optional<bool> wide_;
+    bool focusWasInView_ = false;
 };

@@ -345,6 +345,23 @@ TEST(TalaScreenGuide, LoadsFromItsTablesAndFollowsTheFamily)
     EXPECT_TRUE(app.settings().altGrouping);
 }
 
+// Loading a longer tāḷa from the guide grows the grid above it; the page follows the button.
+TEST(TalaScreenGuide, TheLoadButtonStaysInViewWhenTheGridAboveGrows)
+{
+    TalaApp app;
+    auto* load = app.find<QPushButton>("Load Dhruva");
+    ASSERT_NE(load, nullptr);
+    load->setFocus();
+    QTest::qWait(20); // the page scrolls after the focus moves
+    ASSERT_EQ(load->visibleRegion().boundingRect(), load->rect()) << "scrolled into view";
+    const int before = load->mapTo(&app.window(), QPoint(0, 0)).y();
+    QTest::keyClick(load, Qt::Key_Space);
+    QTest::qWait(20);
+    ASSERT_EQ(app.settings().cTala, "dhruva");
+    EXPECT_EQ(load->visibleRegion().boundingRect(), load->rect());
+    EXPECT_EQ(load->mapTo(&app.window(), QPoint(0, 0)).y(), before) << "at its place in the window";
+}
+
 // Wide beats in nine subdivisions, and the guide's table of tāls, fit the narrowest window.
 TEST(TalaScreenLayout, NothingIsCutOffInNarrowWindows)
 {
