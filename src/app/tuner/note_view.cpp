@@ -111,6 +111,7 @@ void NoteView::makeStrings(const std::vector<QString>& labels, const std::vector
         stringButtons_.push_back(button);
     }
     strings_->setVisible(!targets.empty());
+    stringsLook_.reset();
 }
 
 void NoteView::show(const TunerSettings& settings, double sa, std::optional<double> pitch, bool listening,
@@ -148,9 +149,13 @@ void NoteView::show(const TunerSettings& settings, double sa, std::optional<doub
     gauge_->setReading(shown, pitch.has_value(),
                        note ? noteName + QString::number(note->octave) + ", " + cents_->text() : QString());
 
+    const StringsLook look{target ? target->index : -1, inTune, sounding};
+    if (stringsLook_ == look)
+        return;
+    stringsLook_ = look;
     for (std::size_t i = 0; i < stringButtons_.size(); ++i) {
         QPushButton* button = stringButtons_[i];
-        const bool nearest = target && target->index == static_cast<int>(i);
+        const bool nearest = look.nearest == static_cast<int>(i);
         theme::setStyleFlag(button, "nearest", nearest && !inTune);
         theme::setStyleFlag(button, "inTune", nearest && inTune);
         theme::setStyleFlag(button, "sounding", sounding == "t" + std::to_string(i));

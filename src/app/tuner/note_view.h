@@ -43,6 +43,14 @@ private:
     std::vector<QPushButton*> stringButtons_;
     std::vector<QString> stringLabels_;
     std::vector<double> targets_;
+    // What the string buttons show, so that a reading restyles them only when it changes.
+    struct StringsLook {
+        int nearest; // -1: none
+        bool inTune;
+        std::string sounding;
+        bool operator==(const StringsLook&) const = default;
+    };
+    std::optional<StringsLook> stringsLook_; // none: new buttons, not styled yet
     bool narrow_ = false;
 };
 
