@@ -110,9 +110,9 @@ QPushButton#danger, QPushButton[danger="true"] { color: #EF4444; }
 #strikesHeading { font-size: 13px; font-weight: 600; color: #C3CAD6; }
 #strikeChip { font-size: 12px; padding: 0 8px; }
 #strikeChip[even="true"] { background: rgba(34,197,94,0.14); border-color: rgba(34,197,94,0.55); color: #86EFAC; }
-#a4Preset, #smallButton { min-height: 24px; max-height: 24px; padding: 1px 9px; font-size: 11px; font-weight: 600; }
-#a4Preset[current="true"] { border: 2px solid #F2C14E; padding: 0 8px; }
-#smallButton[sounding="true"] { border: 2px solid #7CC4FF; padding: 0 8px; }
+#a4Preset, #smallButton { min-height: 24px; max-height: 24px; padding: 1px 8px; font-size: 11px; font-weight: 600; }
+#a4Preset[current="true"] { border: 2px solid #F2C14E; padding: 0 7px; }
+#smallButton[sounding="true"] { border: 2px solid #7CC4FF; padding: 0 7px; }
 
 #card { background: rgba(255,255,255,0.035); border: 1px solid rgba(255,255,255,0.075); border-radius: 16px; }
 #cardTitle { font-size: 16px; font-weight: 600; }
