@@ -93,10 +93,12 @@ QPushButton#danger, QPushButton[danger="true"] { color: #EF4444; }
 #toString, #orLabel { font-size: 13px; color: #8C96AA; }
 #frequency, #chordType, #strikeDetail { font-size: 16px; color: #C3CAD6; }
 #svaraLine { font-size: 14px; color: #7CC4FF; }
-#stringButton { padding: 0; min-height: 56px; max-height: 56px; }
-#stringButton[nearest="true"] { border: 2px solid #F2C14E; }
-#stringButton[inTune="true"] { border: 2px solid #22C55E; background: rgba(34,197,94,0.12); }
-#stringButton[sounding="true"] { border: 2px solid #7CC4FF; }
+/* A 2 px state border takes the place of 1 px of padding, so that a button keeps its size and
+   a highlighted string or sound does not push the page below it down. */
+#stringButton { padding: 1px; min-height: 54px; max-height: 54px; }
+#stringButton[nearest="true"] { border: 2px solid #F2C14E; padding: 0; }
+#stringButton[inTune="true"] { border: 2px solid #22C55E; padding: 0; background: rgba(34,197,94,0.12); }
+#stringButton[sounding="true"] { border: 2px solid #7CC4FF; padding: 0; }
 #stringNote { font-size: 16px; font-weight: 600; background: transparent; }
 #stringHz { font-size: 12px; color: #8C96AA; background: transparent; }
 #chordChip, #classChip, #strikeChip { background: rgba(255,255,255,0.05); border: 1px solid rgba(255,255,255,0.10);
@@ -108,9 +110,9 @@ QPushButton#danger, QPushButton[danger="true"] { color: #EF4444; }
 #strikesHeading { font-size: 13px; font-weight: 600; color: #C3CAD6; }
 #strikeChip { font-size: 12px; padding: 0 8px; }
 #strikeChip[even="true"] { background: rgba(34,197,94,0.14); border-color: rgba(34,197,94,0.55); color: #86EFAC; }
-#a4Preset, #smallButton { min-height: 26px; max-height: 26px; padding: 0 8px; font-size: 11px; font-weight: 600; }
-#a4Preset[current="true"] { border: 2px solid #F2C14E; }
-#smallButton[sounding="true"] { border: 2px solid #7CC4FF; }
+#a4Preset, #smallButton { min-height: 24px; max-height: 24px; padding: 1px 8px; font-size: 11px; font-weight: 600; }
+#a4Preset[current="true"] { border: 2px solid #F2C14E; padding: 0 7px; }
+#smallButton[sounding="true"] { border: 2px solid #7CC4FF; padding: 0 7px; }
 
 #card { background: rgba(255,255,255,0.035); border: 1px solid rgba(255,255,255,0.075); border-radius: 16px; }
 #cardTitle { font-size: 16px; font-weight: 600; }

@@ -84,11 +84,9 @@ void CentsGauge::setReading(std::optional<double> cents, bool live, const QStrin
     const bool looks = inTune() != (cents && std::abs(*cents) <= tuner::inTuneCents) || live != live_;
     cents_ = cents;
     live_ = live;
-    const double target = drawnAngle(cents);
-    if (target != target_) {
-        target_ = target;
-        glide_.run(angle_, target);
-    } else if (looks)
+    target_ = drawnAngle(cents);
+    glide_.moveTo(target_);
+    if (looks)
         update(needleArea(angle_));
 }
 

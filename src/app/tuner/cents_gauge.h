@@ -16,14 +16,14 @@ public:
     explicit CentsGauge(QWidget* parent = nullptr);
 
     // Cents from the target (none: no pitch); `spoken` names the reading for screen readers
-    // ("A2, -3 cents"), "no pitch" without cents.
+    // ("A2, -3 cents"), "no pitch" without cents. Given with every reading, which also steps the
+    // needle's glide.
     void setReading(std::optional<double> cents, bool live, const QString& spoken = {});
     // The size it asks for: 1 draws the plan at 240 × 140 px. Where the column is narrower it
     // shrinks to the column's width, down to the plan's own size.
     void setScale(double scale);
     QSize sizeHint() const override;
-    // The needle's angle in degrees the animation is heading for: −60 to +60, in quarter
-    // degrees.
+    // The needle's angle in degrees the glide is heading for: −60 to +60, in quarter degrees.
     double targetAngle() const { return target_; }
     bool inTune() const;
 

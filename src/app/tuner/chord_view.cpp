@@ -108,7 +108,10 @@ void ChordView::show(const std::vector<ChordCandidate>& chords, const std::vecto
         if (shown && otherChips_[i]->text() != QString::fromStdString(chords[i + 1].name))
             otherChips_[i]->setText(QString::fromStdString(chords[i + 1].name));
     }
+    const std::vector<int> lit = listening ? activeClasses : std::vector<int>{};
+    if (lit == litClasses_)
+        return;
+    litClasses_ = lit;
     for (std::size_t pc = 0; pc < classChips_.size(); ++pc)
-        theme::setStyleFlag(classChips_[pc], "active",
-                            listening && std::ranges::find(activeClasses, static_cast<int>(pc)) != activeClasses.end());
+        theme::setStyleFlag(classChips_[pc], "active", std::ranges::find(lit, static_cast<int>(pc)) != lit.end());
 }

@@ -26,4 +26,5 @@ private:
     QWidget* others_;
     std::vector<QLabel*> otherChips_;
     std::vector<QLabel*> classChips_;
+    std::vector<int> litClasses_; // the notes filled in, so that a reading restyles them only when they change
 };

@@ -33,11 +33,11 @@ void LevelBar::showPercent(double percent)
 void LevelBar::setLevel(double level)
 {
     const int percent = std::clamp(roundedInt(level * 100), 0, 100);
-    if (percent == percent_)
-        return;
-    percent_ = percent;
-    setAccessibleDescription(QString::number(percent) + " %");
-    glide_.run(shown_, percent);
+    if (percent != percent_) {
+        percent_ = percent;
+        setAccessibleDescription(QString::number(percent) + " %");
+    }
+    glide_.moveTo(percent);
 }
 
 void LevelBar::paintEvent(QPaintEvent*)

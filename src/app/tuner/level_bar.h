@@ -10,7 +10,7 @@ class LevelBar : public QWidget {
 public:
     explicit LevelBar(QWidget* parent = nullptr);
 
-    // 0 to 1.
+    // 0 to 1; given with every reading, which also steps the glide.
     void setLevel(double level);
     int percent() const { return percent_; }
 

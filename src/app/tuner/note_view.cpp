@@ -111,6 +111,7 @@ void NoteView::makeStrings(const std::vector<QString>& labels, const std::vector
         stringButtons_.push_back(button);
     }
     strings_->setVisible(!targets.empty());
+    look_.reset();
 }
 
 void NoteView::show(const TunerSettings& settings, double sa, std::optional<double> pitch, bool listening,
@@ -139,7 +140,6 @@ void NoteView::show(const TunerSettings& settings, double sa, std::optional<doub
         lines_->setText(cents_, tuner::centsText(*shown));
     else
         lines_->setText(cents_, listening ? "play a note" : "tap Start listening");
-    theme::setStyleFlag(cents_, "inTune", inTune);
     toString_->setVisible(target.has_value());
     lines_->setText(toString_, target ? "to string " + QString::number(target->index + 1) : QString());
     lines_->setText(frequency_, pitch ? tuner::hzFigure(*pitch) + " Hz" : QString());
@@ -148,9 +148,14 @@ void NoteView::show(const TunerSettings& settings, double sa, std::optional<doub
     gauge_->setReading(shown, pitch.has_value(),
                        note ? noteName + QString::number(note->octave) + ", " + cents_->text() : QString());
 
+    const Look look{target ? target->index : -1, inTune, sounding};
+    if (look_ == look)
+        return;
+    look_ = look;
+    theme::setStyleFlag(cents_, "inTune", inTune);
     for (std::size_t i = 0; i < stringButtons_.size(); ++i) {
         QPushButton* button = stringButtons_[i];
-        const bool nearest = target && target->index == static_cast<int>(i);
+        const bool nearest = look.nearest == static_cast<int>(i);
         theme::setStyleFlag(button, "nearest", nearest && !inTune);
         theme::setStyleFlag(button, "inTune", nearest && inTune);
         theme::setStyleFlag(button, "sounding", sounding == "t" + std::to_string(i));

@@ -43,6 +43,15 @@ private:
     std::vector<QPushButton*> stringButtons_;
     std::vector<QString> stringLabels_;
     std::vector<double> targets_;
+    // What the colours of the cents line and the string buttons show, so that a reading
+    // restyles them only when it changes.
+    struct Look {
+        int nearest; // -1: none
+        bool inTune;
+        std::string sounding;
+        bool operator==(const Look&) const = default;
+    };
+    std::optional<Look> look_; // none: new buttons, not styled yet
     bool narrow_ = false;
 };
 

@@ -2,39 +2,59 @@
 
 #include "app/controls/reduced_motion.h"
 
+#include <algorithm>
+
 namespace {
 
-// Steps closer together than this are not shown: about 30 a second.
-constexpr qint64 stepMs = 30;
+// A glide steps itself this long after its last step: a little over the 40 ms between readings,
+// so that while readings come they alone step it.
+constexpr qint64 ownStepMs = 48;
 
 } // namespace
 
 ReadingGlide::ReadingGlide(int milliseconds, std::function<void(double)> show, QObject* parent)
-    : QObject(parent), show_(std::move(show))
+    : QObject(parent), milliseconds_(milliseconds), show_(std::move(show))
 {
-    animation_.setDuration(milliseconds);
-    animation_.setEasingCurve(QEasingCurve::Linear);
-    connect(&animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        if (!sinceShown_.isValid() || sinceShown_.elapsed() >= stepMs)
-            showStep(value.toDouble());
-    });
-    connect(&animation_, &QVariantAnimation::finished, this, [this] { showStep(animation_.endValue().toDouble()); });
+    next_.setSingleShot(true);
+    next_.setTimerType(Qt::PreciseTimer);
+    connect(&next_, &QTimer::timeout, this, [this] { step(); });
 }
 
-void ReadingGlide::run(double from, double to)
+void ReadingGlide::moveTo(double to)
 {
-    animation_.stop();
+    step();
+    if (to == to_)
+        return;
+    to_ = to;
     if (reducedMotion::asked()) {
-        show_(to);
+        show(to);
         return;
     }
-    animation_.setStartValue(from);
-    animation_.setEndValue(to);
-    animation_.start();
+    from_ = shown_;
+    since_.start();
+    step();
 }
 
-void ReadingGlide::showStep(double value)
+void ReadingGlide::step()
 {
-    sinceShown_.restart();
+    if (shown_ == to_) {
+        next_.stop();
+        return;
+    }
+    const qint64 elapsed = since_.elapsed();
+    if (elapsed >= milliseconds_) {
+        next_.stop();
+        show(to_);
+        return;
+    }
+    show(from_ + (to_ - from_) * static_cast<double>(elapsed) / milliseconds_);
+    next_.start(static_cast<int>(std::min(ownStepMs, milliseconds_ - elapsed)));
+}
+
+void ReadingGlide::show(double value)
+{
+    if (value == shown_)
+        return;
+    shown_ = value;
     show_(value);
 }

@@ -172,13 +172,18 @@ TEST(TunerScreenReading, StringButtonsFollowTheTuningAndMarkTheNearest)
     EXPECT_EQ(app.find("String 2: A2")->accessibleDescription(), "110.0 Hz");
     EXPECT_EQ(app.find("String 2: A2")->toolTip(), "Play this pitch");
 
+    // Outlined, a string keeps its size, so that the page under it does not jump with the readings.
+    const QSize size = app.find("String 2: A2")->size();
     app.hear(cents(110, -3));
     EXPECT_TRUE(app.flag("String 2: A2", "inTune"));
     EXPECT_FALSE(app.flag("String 2: A2", "nearest"));
+    EXPECT_EQ(app.find("String 2: A2")->size(), size);
     app.hear(cents(110, 30));
     EXPECT_TRUE(app.flag("String 2: A2", "nearest"));
     EXPECT_FALSE(app.flag("String 2: A2", "inTune"));
     EXPECT_FALSE(app.flag("String 1: E2", "nearest"));
+    EXPECT_EQ(app.find("String 2: A2")->size(), size);
+    EXPECT_EQ(app.find("String 1: E2")->size(), size);
 
     // Tunings to Sa name their strings by svara.
     app.chooseTuning("veena");
@@ -212,6 +217,7 @@ TEST(TunerScreenReading, ConcertAMovesNoteNamesAndAbsoluteStringsButNothingTiedT
     TunerApp app;
     app.hear(440);
     EXPECT_EQ(app.text("Cents"), "0 cents");
+    const QSize presetSize = app.find("442 · Orchestra")->size();
     app.setA4(442);
     EXPECT_EQ(app.screen().settings().a4, 442);
     app.hear(440);
@@ -219,6 +225,7 @@ TEST(TunerScreenReading, ConcertAMovesNoteNamesAndAbsoluteStringsButNothingTiedT
     EXPECT_EQ(app.text("Cents"), "-8 cents");
     EXPECT_TRUE(app.flag("442 · Orchestra", "current"));
     EXPECT_FALSE(app.flag("440 · Modern", "current"));
+    EXPECT_EQ(app.find("442 · Orchestra")->size(), presetSize); // outlined, at the same size
 
     app.chooseTuning("gtr-std");
     EXPECT_EQ(app.find("String 2: A2")->accessibleDescription(), "110.5 Hz");
