@@ -19,6 +19,18 @@ int frameIntervalMs()
     return std::max(1, static_cast<int>(std::lround(1000.0 / rate)));
 }
 
+// The next look at what is heard falls when the next scheduled event is heard, to the
+// millisecond, rather than on the next of sixty looks a second. Without one in sight, or
+// without a real-time clock, the look comes after a display frame; a far event is looked for
+// again meanwhile, since a change of tempo may schedule an earlier one.
+int nextLookMs(std::optional<double> until)
+{
+    constexpr int longestWaitMs = 100;
+    if (!until)
+        return frameIntervalMs();
+    return std::clamp(static_cast<int>(std::ceil(*until * 1000.0)), 1, longestWaitMs);
+}
+
 std::optional<double> eventTime(const std::optional<PlayEvent>& event)
 {
     return event ? std::optional<double>(event->time) : std::nullopt;
@@ -156,6 +168,7 @@ void AppState::setPlaying(std::optional<NowPlaying> playing)
 void AppState::pollNowSnapshot()
 {
     NowSnapshot snapshot = engine_->now();
+    const std::optional<double> untilNext = snapshot.untilNext;
     const NowKey key{eventTime(snapshot.tick), eventTime(snapshot.poly), eventTime(snapshot.bol)};
     if (!publishedKey_ || *publishedKey_ != key) {
         publishedKey_ = key;
@@ -163,18 +176,5 @@ void AppState::pollNowSnapshot()
         emit nowChanged();
     }
     if (playing_)
-        frameTimer_.start(nextLookMs());
-}
-
-// The next look at what is heard falls when the next scheduled event is heard, to the
-// millisecond, rather than on the next of sixty looks a second. Without one in sight, or
-// without a real-time clock, the look comes after a display frame; a far event is looked for
-// again meanwhile, since a change of tempo may schedule an earlier one.
-int AppState::nextLookMs() const
-{
-    constexpr int longestWaitMs = 100;
-    const std::optional<double> until = engine_->untilNextEvent();
-    if (!until)
-        return frameIntervalMs();
-    return std::clamp(static_cast<int>(std::ceil(*until * 1000.0)), 1, longestWaitMs);
+        frameTimer_.start(nextLookMs(untilNext));
 }

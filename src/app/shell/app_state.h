@@ -42,7 +42,6 @@ public:
     // One display frame's look at what sounds: publishes the engine's snapshot when the times
     // of its tick, polyrhythm or syllable events changed.
     void pollNowSnapshot();
-    int nextLookMs() const;
 
     // What the user should know about the library: a value that could not be read and where
     // its copy is, a store that cannot be written, a write that failed.

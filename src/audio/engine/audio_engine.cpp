@@ -355,33 +355,25 @@ double AudioEngine::outputDelay() const
     return device + std::round(compressorLookAhead * rate) / rate + limiter_->latency() + outputLimiter_->latency();
 }
 
-std::optional<double> AudioEngine::untilNextEvent() const
-{
-    if (ctx_ == nullptr || !running_ || ctx_->outputKind() == AudioOutputKind::offline)
-        return std::nullopt;
-    const double listener = ctx_->playbackTime() - outputDelay();
-    const auto next = std::upper_bound(recent_.begin(), recent_.end(), listener,
-                                       [](double time, const PlayEvent& event) { return time < event.time; });
-    if (next == recent_.end())
-        return std::nullopt;
-    return next->time - listener;
-}
-
 NowSnapshot AudioEngine::now() const
 {
     NowSnapshot snapshot;
     if (ctx_ == nullptr || !running_)
         return snapshot;
-    // Runs at the display's rate over the last seconds of events: the latest of each kind is
-    // found first and copied once.
+    // Runs with every look at the display over the last seconds of events: the latest of each
+    // kind is found first and copied once.
     const PlayEvent* beat = nullptr;
     const PlayEvent* tick = nullptr;
     const PlayEvent* poly = nullptr;
     const PlayEvent* bol = nullptr;
     const double listener = ctx_->playbackTime() - outputDelay();
     for (const PlayEvent& event : recent_) {
-        if (event.time > listener)
+        if (event.time > listener) {
+            // The first event not yet heard: a display can look again just when it is.
+            if (ctx_->outputKind() != AudioOutputKind::offline)
+                snapshot.untilNext = event.time - listener;
             break;
+        }
         switch (event.kind) {
         case EventKind::Beat:
         case EventKind::Count:

@@ -42,6 +42,9 @@ struct NowSnapshot {
     std::optional<PlayEvent> tick; // the latest "beat", "count" or "sub"
     std::optional<PlayEvent> poly; // the latest "poly"
     std::optional<PlayEvent> bol;  // the latest event with a syllable (a rest "-" too)
+    // Seconds until the listener hears the next event already scheduled; none when none is, or
+    // when the clock does not run in real time.
+    std::optional<double> untilNext;
 };
 
 struct EngineEvents {
@@ -96,10 +99,6 @@ public:
     void jumpTo(int index);
     // What the listener hears now, corrected for the output's latency. Interface thread.
     NowSnapshot now() const;
-    // Seconds until the listener hears the next event already scheduled, so that a display can
-    // wake just then; nothing when none is scheduled or the clock does not run in real time.
-    // Interface thread.
-    std::optional<double> untilNextEvent() const;
     // Ends playback; `notify` calls onEnd if something was playing. Sounds already scheduled
     // ring on. Interface thread.
     void stop(bool notify = true);
