@@ -30,6 +30,17 @@ void Card::setNarrow(bool narrow)
     body_->setContentsMargins(padding, padding, padding, padding);
 }
 
+QPixmap Card::look() const
+{
+    return cachedPicture(QStringLiteral("card ") + objectName(), size(), devicePixelRatioF(),
+                         [this](QPainter& painter) {
+                             QStyleOption option;
+                             option.initFrom(this);
+                             option.rect = QRect(QPoint(0, 0), size());
+                             style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+                         });
+}
+
 // Over the window's backdrop a card paints that backdrop and its own look itself, copied from
 // pictures, and is opaque: Qt then paints nothing under it when something inside it changes.
 // Elsewhere (a test, a dialog) its style sheet paints it as usual.
@@ -39,13 +50,7 @@ void Card::paintEvent(QPaintEvent* event)
     setAttribute(Qt::WA_OpaquePaintEvent, owner != nullptr);
     if (owner == nullptr)
         return;
-    const QPixmap look =
-        cachedPicture(QStringLiteral("card ") + objectName(), size(), devicePixelRatioF(), [this](QPainter& painter) {
-            QStyleOption option;
-            option.initFrom(this);
-            option.rect = QRect(QPoint(0, 0), size());
-            style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-        });
+    const QPixmap look = this->look();
     QPainter painter(this);
     paintEachArea(painter, event->region(), [&](const QRect& area) {
         backdrop::paint(painter, owner, this, area);

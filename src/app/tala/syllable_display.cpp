@@ -48,6 +48,7 @@ void SyllableDisplay::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         areas_.clear();
         lettersKey_.clear();
+        ground_.clear();
     }
     if (event->type() == QEvent::PaletteChange)
         lettersKey_.clear();
@@ -56,18 +57,18 @@ void SyllableDisplay::changeEvent(QEvent* event)
 
 void SyllableDisplay::paintEvent(QPaintEvent* event)
 {
-    // A box a shade darker than its card.
-    const QPixmap box =
-        cachedPicture(QStringLiteral("syllable box"), size(), devicePixelRatioF(), [&](QPainter& painter) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0, 0, 0, 56));
-            painter.drawRoundedRect(rect(), 12, 12);
-        });
+    // A box a shade darker than its card, drawn with the card under it as the display's ground.
+    const QPixmap& ground = ground_.under(this, [this](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 56));
+        painter.drawRoundedRect(rect(), 12, 12);
+    });
+    setAttribute(Qt::WA_OpaquePaintEvent, ground_.opaque());
     const QPixmap letters = text_.isEmpty() ? QPixmap() : this->letters(text_);
     QPainter painter(this);
     paintEachArea(painter, event->region(), [&](const QRect& area) {
-        copyPart(painter, area, box);
+        copyPart(painter, area, ground);
         if (!letters.isNull())
             painter.drawPixmap(textArea(text_).topLeft(), letters);
     });
