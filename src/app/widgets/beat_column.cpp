@@ -117,18 +117,20 @@ QRegion BeatColumn::showBeat(const Beat& beat, bool lit, std::optional<int> litD
     return changed;
 }
 
-void BeatColumn::paintGlows(QPainter& painter, const QWidget* ancestor) const
+void BeatColumn::addGlows(std::vector<Glow>& glows, const QWidget* ancestor) const
 {
+    const qreal ratio = devicePixelRatioF();
     if (accent_->glows()) {
         const QRectF bar = accent_->bar().translated(accent_->mapTo(ancestor, QPoint(0, 0)));
-        paintGlow(painter, bar, barRadius(bar), kFarBlur, kFarSpread, withAlpha(theme::accent, kFarAlpha));
-        paintGlow(painter, bar, barRadius(bar), kNearBlur, kNearSpread, withAlpha(theme::accent, kNearAlpha));
+        const QColor far = withAlpha(theme::accent, kFarAlpha), near = withAlpha(theme::accent, kNearAlpha);
+        glows.push_back(glowAround(bar, barRadius(bar), kFarBlur, kFarSpread, far, ratio));
+        glows.push_back(glowAround(bar, barRadius(bar), kNearBlur, kNearSpread, near, ratio));
     }
     for (const SubDot* dot : dots_) {
         if (!dot->glows())
             continue;
         const QRectF shape = dot->dot().translated(dot->mapTo(ancestor, QPoint(0, 0)));
-        paintGlow(painter, shape, shape.width() / 2, kDotBlur, 0, withAlpha(theme::accent, kDotAlpha));
+        glows.push_back(glowAround(shape, shape.width() / 2, kDotBlur, 0, withAlpha(theme::accent, kDotAlpha), ratio));
     }
 }
 

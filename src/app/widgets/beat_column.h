@@ -3,6 +3,7 @@
 // syllables. A beat that starts a new group is preceded by a thin line and the space of a gap,
 // so that the line wraps with its beat. Interface thread only.
 
+#include "app/widgets/beat_look.h"
 #include "rhythm/rhythm.h"
 
 #include <QRegion>
@@ -25,7 +26,8 @@ public:
     // Shows the beat's levels and what is lit: the beat, and the dot `litDot` (or none).
     // Returns where the look changed, in the coordinates of `ancestor`, glows included.
     QRegion showBeat(const Beat& beat, bool lit, std::optional<int> litDot, const QWidget* ancestor);
-    void paintGlows(QPainter& painter, const QWidget* ancestor) const;
+    // The glows of the lit bar and dot, placed in the coordinates of `ancestor`.
+    void addGlows(std::vector<beatLook::Glow>& glows, const QWidget* ancestor) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -227,11 +227,14 @@ void BeatGrid::paintEvent(QPaintEvent* event)
     const Lit& lit = parts_->lit;
     const BeatColumn* beatColumn = parts_->column(lit.beat);
     const BeatColumn* dotColumn = parts_->column(lit.dot ? std::optional(lit.dot->first) : std::nullopt);
+    std::vector<Glow> glows;
+    if (beatColumn)
+        beatColumn->addGlows(glows, this);
+    if (dotColumn && dotColumn != beatColumn)
+        dotColumn->addGlows(glows, this);
     paintEachArea(painter, event->region(), [&](const QRect&) {
-        if (beatColumn)
-            beatColumn->paintGlows(painter, this);
-        if (dotColumn && dotColumn != beatColumn)
-            dotColumn->paintGlows(painter, this);
+        for (const Glow& glow : glows)
+            painter.drawPixmap(glow.at, glow.picture);
     });
 }
 

@@ -68,9 +68,8 @@ void drawGlowLayers(QPainter& painter, const QRectF& shape, qreal radius, qreal 
 
 // The layers are drawn once per shape and kept as a picture: a lit beat and every lit dot repaint
 // their glow many times a second, and some sixty antialiased layers cost far more than one copy.
-void paintGlow(QPainter& painter, const QRectF& shape, qreal radius, qreal blur, qreal spread, const QColor& color)
+Glow glowAround(const QRectF& shape, qreal radius, qreal blur, qreal spread, const QColor& color, qreal ratio)
 {
-    const qreal ratio = painter.device()->devicePixelRatioF();
     const QPointF corner(std::floor(shape.x()), std::floor(shape.y()));
     const QRectF placed = shape.translated(-corner);
     const int margin = static_cast<int>(std::ceil(blur + spread)) + 1;
@@ -91,7 +90,7 @@ void paintGlow(QPainter& painter, const QRectF& shape, qreal radius, qreal blur,
         layers.setRenderHint(QPainter::Antialiasing);
         drawGlowLayers(layers, placed.translated(margin, margin), radius, blur, spread, color);
     });
-    painter.drawPixmap(corner - QPointF(margin, margin), picture);
+    return {corner - QPointF(margin, margin), picture};
 }
 
 qreal barRadius(const QRectF& bar)

@@ -5,6 +5,8 @@
 #include "rhythm/rhythm.h"
 
 #include <QColor>
+#include <QPixmap>
+#include <QPointF>
 #include <QRectF>
 
 #include <array>
@@ -50,8 +52,12 @@ int dotCount(const Beat& beat);
 QColor withAlpha(QColor color, qreal alpha);
 // Small type in a colour of its own; a style sheet, so that the interface's sheet does not win.
 void styleText(QLabel* label, const QColor& color, int pixels, int weight = 400);
-// A blurred shadow around a rounded shape.
-void paintGlow(QPainter& painter, const QRectF& shape, qreal radius, qreal blur, qreal spread, const QColor& color);
+// A blurred shadow around a rounded shape: its picture, and where that stands.
+struct Glow {
+    QPointF at;
+    QPixmap picture;
+};
+Glow glowAround(const QRectF& shape, qreal radius, qreal blur, qreal spread, const QColor& color, qreal ratio);
 qreal barRadius(const QRectF& bar);
 
 } // namespace beatLook
