@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <sys/prctl.h>
 #include <system_error>
 
 TickTimer::TickTimer(int periodMs, std::function<void()> tick)
@@ -35,6 +36,9 @@ TickTimer::~TickTimer()
 // after a hold-up the interface thread runs one tick, not a burst of them.
 void TickTimer::run()
 {
+    // A tick may come a few milliseconds late (the look-ahead covers seven and a half periods),
+    // so the system may join its wake-up to another one instead of waking the processor for it.
+    prctl(PR_SET_TIMERSLACK, 4'000'000UL);
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::milliseconds(periodMs_);
     auto due = Clock::now() + period;
