@@ -1,8 +1,11 @@
 #include "app/tuner/cents_gauge.h"
 
+#include "app/controls/paint_areas.h"
 #include "app/controls/theme.h"
 #include "app/tuner/tuner_look.h"
 
+#include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -90,6 +93,13 @@ void CentsGauge::setReading(std::optional<double> cents, bool live, const QStrin
         update(needleArea(angle_));
 }
 
+void CentsGauge::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        ground_.clear();
+    QWidget::changeEvent(event);
+}
+
 QTransform CentsGauge::planToWidget() const
 {
     const double scale = std::min(width() / planWidth, height() / planHeight);
@@ -116,15 +126,8 @@ void CentsGauge::moveNeedle(double angle)
     angle_ = angle;
 }
 
-const QPixmap& CentsGauge::dial()
+void CentsGauge::drawDial(QPainter& p) const
 {
-    const qreal ratio = devicePixelRatioF();
-    if (dial_.size() == size() * ratio && dial_.devicePixelRatio() == ratio)
-        return dial_;
-    dial_ = QPixmap(size() * ratio);
-    dial_.setDevicePixelRatio(ratio);
-    dial_.fill(Qt::transparent);
-    QPainter p(&dial_);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setTransform(planToWidget());
@@ -156,13 +159,15 @@ const QPixmap& CentsGauge::dial()
     label(onDial(60, 106) + QPointF(0, 16), "+50");
     label(QPointF(onDial(-60, 106).x(), pivot.y()), "flat");
     label(QPointF(onDial(60, 106).x(), pivot.y()), "sharp");
-    return dial_;
 }
 
-void CentsGauge::paintEvent(QPaintEvent*)
+void CentsGauge::paintEvent(QPaintEvent* event)
 {
+    const QPixmap& ground = ground_.under(this, [this](QPainter& painter) { drawDial(painter); });
+    setAttribute(Qt::WA_OpaquePaintEvent, ground_.opaque());
     QPainter p(this);
-    p.drawPixmap(0, 0, dial());
+    paintEachArea(p, event->region(), [&](const QRect& area) { copyPart(p, area, ground); });
+    p.setClipping(false);
     p.setRenderHint(QPainter::Antialiasing);
     p.setTransform(planToWidget());
 

@@ -4,9 +4,9 @@
 // 90 ms; it turns green with its hub when the reading is in tune (within 5 cents), and fades
 // to a quarter when the reading is not live. Interface thread only.
 
+#include "app/controls/ground.h"
 #include "app/tuner/reading_glide.h"
 
-#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -29,6 +29,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QSize planSize(double scale) const;
@@ -37,11 +38,11 @@ private:
     // The pixels the needle and its hub cover at that angle.
     QRect needleArea(double angle) const;
     void moveNeedle(double angle);
-    // The dial without the needle, drawn once for each size: a new reading only repaints the
-    // needle's path over it.
-    const QPixmap& dial();
+    // The dial without the needle. It is drawn once for each size and place, with the card under
+    // it, as the gauge's opaque ground: a new reading only repaints the needle's path over it.
+    void drawDial(QPainter& p) const;
 
-    QPixmap dial_;
+    Ground ground_;
     double scale_ = 1;
     std::optional<double> cents_;
     bool live_ = false;

@@ -1,8 +1,10 @@
 #include "app/tuner/level_bar.h"
 
+#include "app/controls/paint_areas.h"
 #include "app/controls/theme.h"
 #include "tuner/pitch.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -40,15 +42,23 @@ void LevelBar::setLevel(double level)
     glide_.moveTo(percent);
 }
 
-void LevelBar::paintEvent(QPaintEvent*)
+void LevelBar::paintEvent(QPaintEvent* event)
 {
+    // The empty bar, with the card under it, is the bar's opaque ground; the fill goes over it.
+    const QPixmap& ground = ground_.under(this, [this](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 15));
+        p.drawRoundedRect(rect(), 3, 3);
+    });
+    setAttribute(Qt::WA_OpaquePaintEvent, ground_.opaque());
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 15));
-    p.drawRoundedRect(rect(), 3, 3);
+    paintEachArea(p, event->region(), [&](const QRect& area) { copyPart(p, area, ground); });
     if (shown_ <= 0)
         return;
+    p.setClipping(false);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
     QColor fill = theme::accent;
     fill.setAlphaF(0.7f);
     p.setBrush(fill);

@@ -2,6 +2,7 @@
 // A thin bar showing how loud the input is, filled in amber to the level in whole percent and
 // gliding there over 75 ms. Interface thread only.
 
+#include "app/controls/ground.h"
 #include "app/tuner/reading_glide.h"
 
 #include <QWidget>
@@ -23,4 +24,5 @@ private:
     int percent_ = 0;
     double shown_ = 0; // the percentage drawn while the bar glides
     ReadingGlide glide_;
+    Ground ground_;
 };
