@@ -232,7 +232,11 @@ void BeatGrid::paintEvent(QPaintEvent* event)
         beatColumn->addGlows(glows, this);
     if (dotColumn && dotColumn != beatColumn)
         dotColumn->addGlows(glows, this);
-    paintEachArea(painter, event->region(), [&](const QRect&) {
+    const QPixmap& ground = ground_.under(this, [](QPainter&) {});
+    setAttribute(Qt::WA_OpaquePaintEvent, ground_.opaque());
+    paintEachArea(painter, event->region(), [&](const QRect& area) {
+        if (ground_.opaque())
+            copyPart(painter, area, ground);
         for (const Glow& glow : glows)
             painter.drawPixmap(glow.at, glow.picture);
     });

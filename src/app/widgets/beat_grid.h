@@ -6,6 +6,8 @@
 // the whole changed rhythm and changes nothing here: the owner hands it back through
 // setRhythm. Interface thread only.
 
+#include "app/controls/ground.h"
+
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -46,6 +48,9 @@ private:
     std::optional<PlayEvent> beatEvent_;
     std::optional<PlayEvent> tickEvent_;
     std::unique_ptr<Parts> parts_;
+    // The card under the grid: the grid is opaque over it, so lighting a dot or a beat does not
+    // paint the card again.
+    Ground ground_;
 
     void rebuild();
     void relight();
