@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QWidget>
 
-const QPixmap& Ground::under(const QWidget* widget, const std::function<void(QPainter&)>& drawOver)
+const QPixmap& Ground::under(QWidget* widget, const std::function<void(QPainter&)>& drawOver)
 {
     const Card* card = nullptr;
     for (const QWidget* above = widget->parentWidget(); above && !card; above = above->parentWidget())
@@ -19,6 +19,7 @@ const QPixmap& Ground::under(const QWidget* widget, const std::function<void(QPa
         return picture_;
     place_ = place;
     opaque_ = owner != nullptr;
+    widget->setAttribute(Qt::WA_OpaquePaintEvent, opaque_);
     picture_ = QPixmap(place.size * place.ratio);
     picture_.setDevicePixelRatio(place.ratio);
     // Drawn over opaque pixels only, the picture keeps no alpha: it is copied, not blended.

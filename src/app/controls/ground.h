@@ -15,11 +15,12 @@ class QWidget;
 
 class Ground {
 public:
-    // The ground under `widget`, at its size, with `drawOver` painted on it. Drawn again only when
-    // the widget has moved in its window, or it, its card or the window has changed size. Outside
-    // a card over the window's backdrop (a test, a dialog) it holds `drawOver` alone, on clear.
-    const QPixmap& under(const QWidget* widget, const std::function<void(QPainter&)>& drawOver);
-    // Whether the last picture covers every pixel, so that the widget may be opaque.
+    // The ground under `widget`, at its size, with `drawOver` painted on it; the widget is made
+    // opaque when the ground covers every pixel. Drawn again only when the widget has moved in
+    // its window, or it, its card or the window has changed size. Outside a card over the
+    // window's backdrop (a test, a dialog) it holds `drawOver` alone, on clear.
+    const QPixmap& under(QWidget* widget, const std::function<void(QPainter&)>& drawOver);
+    // Whether the last picture covers every pixel.
     bool opaque() const { return opaque_; }
     // Forgets the picture: what is drawn over it has changed.
     void clear() { picture_ = {}; }

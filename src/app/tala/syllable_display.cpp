@@ -64,7 +64,6 @@ void SyllableDisplay::paintEvent(QPaintEvent* event)
         painter.setBrush(QColor(0, 0, 0, 56));
         painter.drawRoundedRect(rect(), 12, 12);
     });
-    setAttribute(Qt::WA_OpaquePaintEvent, ground_.opaque());
     const QPixmap letters = text_.isEmpty() ? QPixmap() : this->letters(text_);
     QPainter painter(this);
     paintEachArea(painter, event->region(), [&](const QRect& area) {

@@ -164,7 +164,6 @@ void CentsGauge::drawDial(QPainter& p) const
 void CentsGauge::paintEvent(QPaintEvent* event)
 {
     const QPixmap& ground = ground_.under(this, [this](QPainter& painter) { drawDial(painter); });
-    setAttribute(Qt::WA_OpaquePaintEvent, ground_.opaque());
     QPainter p(this);
     paintEachArea(p, event->region(), [&](const QRect& area) { copyPart(p, area, ground); });
     p.setClipping(false);

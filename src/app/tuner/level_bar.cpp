@@ -51,7 +51,6 @@ void LevelBar::paintEvent(QPaintEvent* event)
         p.setBrush(QColor(255, 255, 255, 15));
         p.drawRoundedRect(rect(), 3, 3);
     });
-    setAttribute(Qt::WA_OpaquePaintEvent, ground_.opaque());
     QPainter p(this);
     paintEachArea(p, event->region(), [&](const QRect& area) { copyPart(p, area, ground); });
     if (shown_ <= 0)

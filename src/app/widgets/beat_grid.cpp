@@ -233,7 +233,6 @@ void BeatGrid::paintEvent(QPaintEvent* event)
     if (dotColumn && dotColumn != beatColumn)
         dotColumn->addGlows(glows, this);
     const QPixmap& ground = ground_.under(this, [](QPainter&) {});
-    setAttribute(Qt::WA_OpaquePaintEvent, ground_.opaque());
     paintEachArea(painter, event->region(), [&](const QRect& area) {
         if (ground_.opaque())
             copyPart(painter, area, ground);

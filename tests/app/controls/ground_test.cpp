@@ -19,7 +19,6 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         const QPixmap& ground = ground_.under(this, [](QPainter&) {});
-        setAttribute(Qt::WA_OpaquePaintEvent, ground_.opaque());
         QPainter(this).drawPixmap(0, 0, ground);
     }
 
