@@ -37,8 +37,11 @@ enum class AudioOutputKind { system, null, offline };
 struct AudioContextOptions {
     // Asked of the device; the device may run at another rate (see sampleRate()).
     double sampleRate = 48000.0;
-    // The "interactive" latency hint: seconds of output buffering asked of the device.
-    double latency = 0.045;
+    // The "interactive" latency hint: seconds of output buffering asked of the device. Every
+    // sound of a song is placed ahead on the audio clock and the screens allow for the latency,
+    // so it delays only what answers a press (a preview, the first beat), and there a tenth of
+    // a second is still immediate. Less buffering would wake the audio threads more often.
+    double latency = 0.09;
     // False: skip the device and use the null output (tests, headless use).
     bool useSystemOutput = true;
     // Opens the outputs instead of the system's or the null driver (tests).

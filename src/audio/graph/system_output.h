@@ -18,7 +18,7 @@
 class SystemOutput final : public AudioOutput {
 public:
     // The latency asked of the device by default, in seconds.
-    static constexpr double safeLatency = 0.045;
+    static constexpr double safeLatency = 0.09;
 
     ~SystemOutput() override;
 
