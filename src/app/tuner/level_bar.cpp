@@ -55,11 +55,20 @@ void LevelBar::paintEvent(QPaintEvent* event)
     paintEachArea(p, event->region(), [&](const QRect& area) { copyPart(p, area, ground); });
     if (shown_ <= 0)
         return;
+    // A new reading paints only a few pixels around the fill's end, and an antialiased rounded
+    // fill costs its whole length to lay down: it starts just left of what is painted instead,
+    // far enough that its own rounded start lies outside and its end keeps its full rounding.
+    constexpr int radius = 3;
+    const qreal end = width() * shown_ / 100;
+    const int left = event->rect().left();
+    const qreal start = left > 2 * radius + 1 ? left - 2 * radius - 1 : 0;
+    if (end <= start)
+        return;
     p.setClipping(false);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     QColor fill = theme::accent;
     fill.setAlphaF(0.7f);
     p.setBrush(fill);
-    p.drawRoundedRect(QRectF(0, 0, width() * shown_ / 100, height()), 3, 3);
+    p.drawRoundedRect(QRectF(start, 0, end - start, height()), radius, radius);
 }

@@ -1,10 +1,12 @@
 // A new reading draws again only the part of the gauge or the level bar that changes, and that
-// part is enough: drawing the whole widget afresh differs from before nowhere outside it.
+// part is enough: drawing the whole widget afresh differs from before nowhere outside it, and
+// drawing only that part over the old picture gives the new picture.
 
 #include "app/tuner/cents_gauge.h"
 #include "app/tuner/level_bar.h"
 
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -58,6 +60,12 @@ void checkRedrawn(QWidget& widget, const Change& change)
 
     EXPECT_NE(before, after);
     EXPECT_EQ(changedOutside(before, after, painted.region), 0);
+    // What the widget paints in those areas alone, over the old picture, is the new picture.
+    QImage patched = before;
+    QPainter over(&patched);
+    widget.render(&over, painted.region.boundingRect().topLeft(), painted.region);
+    over.end();
+    EXPECT_EQ(changedOutside(after, patched, QRegion()), 0);
     const QRect whole = widget.rect();
     long area = 0;
     for (const QRect& r : painted.region.intersected(whole))
