@@ -5,8 +5,10 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPixmapCache>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -68,28 +70,37 @@ void drawGlowLayers(QPainter& painter, const QRectF& shape, qreal radius, qreal 
 
 // The layers are drawn once per shape and kept as a picture: a lit beat and every lit dot repaint
 // their glow many times a second, and some sixty antialiased layers cost far more than one copy.
+// A playing grid asks for the same few glows at every stroke, so the last ones asked for are
+// kept at hand by their shape, without forming the picture's key in the cache each time.
 Glow glowAround(const QRectF& shape, qreal radius, qreal blur, qreal spread, const QColor& color, qreal ratio)
 {
     const QPointF corner(std::floor(shape.x()), std::floor(shape.y()));
     const QRectF placed = shape.translated(-corner);
     const int margin = static_cast<int>(std::ceil(blur + spread)) + 1;
-    // Sizes in 1/64 px, so that the key is made of whole numbers.
+    // Sizes in 1/64 px, so that the shape is made of whole numbers.
     auto units = [](qreal value) { return qRound(value * 64); };
-    const QString key = QStringLiteral("glow %1 %2 %3 %4 %5 %6 %7 %8")
-                            .arg(units(placed.x()))
-                            .arg(units(placed.y()))
-                            .arg(units(placed.width()))
-                            .arg(units(placed.height()))
-                            .arg(units(radius))
-                            .arg(units(blur))
-                            .arg(units(spread))
-                            .arg(color.rgba());
+    using Shape = std::array<int, 9>;
+    const Shape asked{units(placed.x()), units(placed.y()), units(placed.width()), units(placed.height()),
+                      units(radius),     units(blur),       units(spread),         static_cast<int>(color.rgba()),
+                      units(ratio)};
+    static std::array<std::pair<Shape, QPixmapCache::Key>, 8> recent;
+    static std::size_t nextPlace = 0;
+    QPixmap picture;
+    for (const auto& [kept, cacheKey] : recent)
+        if (kept == asked && QPixmapCache::find(cacheKey, &picture))
+            return {corner - QPointF(margin, margin), picture};
+
+    QString key = QStringLiteral("glow");
+    for (int value : asked)
+        key += u' ' + QString::number(value);
     const QSize size(static_cast<int>(std::ceil(placed.right())) + 2 * margin,
                      static_cast<int>(std::ceil(placed.bottom())) + 2 * margin);
-    const QPixmap picture = cachedPicture(key, size, ratio, [&](QPainter& layers) {
+    picture = cachedPicture(key, size, ratio, [&](QPainter& layers) {
         layers.setRenderHint(QPainter::Antialiasing);
         drawGlowLayers(layers, placed.translated(margin, margin), radius, blur, spread, color);
     });
+    recent[nextPlace] = {asked, QPixmapCache::insert(picture)};
+    nextPlace = (nextPlace + 1) % recent.size();
     return {corner - QPointF(margin, margin), picture};
 }
 

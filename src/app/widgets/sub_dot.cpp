@@ -44,20 +44,27 @@ void SubDot::paintEvent(QPaintEvent*)
                           : level_ >= kNormal ? theme::strongBeat
                                               : theme::slate;
     // A playing grid lights a dot at every stroke: the antialiased circle is copied, not drawn.
-    const QString key = QStringLiteral("sub dot ") + (silent ? u'o' : u'*') + QString::number(colour.rgba());
+    // The dots around a lit one are painted again under its glow with their look unchanged, so
+    // each dot keeps the picture it last showed.
+    const Look look{silent, colour.rgba(), size(), devicePixelRatioF()};
+    if (look != look_ || picture_.isNull()) {
+        const QString key = QStringLiteral("sub dot ") + (silent ? u'o' : u'*') + QString::number(colour.rgba());
+        picture_ = cachedPicture(key, size(), look.ratio, [&](QPainter& circle) {
+            circle.setRenderHint(QPainter::Antialiasing);
+            if (silent) {
+                circle.setPen(QPen(colour, 1));
+                circle.setBrush(Qt::NoBrush);
+                circle.drawEllipse(dot().adjusted(0.5, 0.5, -0.5, -0.5));
+            } else {
+                circle.setPen(Qt::NoPen);
+                circle.setBrush(colour);
+                circle.drawEllipse(dot());
+            }
+        });
+        look_ = look;
+    }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, cachedPicture(key, size(), devicePixelRatioF(), [&](QPainter& circle) {
-                           circle.setRenderHint(QPainter::Antialiasing);
-                           if (silent) {
-                               circle.setPen(QPen(colour, 1));
-                               circle.setBrush(Qt::NoBrush);
-                               circle.drawEllipse(dot().adjusted(0.5, 0.5, -0.5, -0.5));
-                           } else {
-                               circle.setPen(Qt::NoPen);
-                               circle.setBrush(colour);
-                               circle.drawEllipse(dot());
-                           }
-                       }));
+    painter.drawPixmap(0, 0, picture_);
     if (hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(theme::secondaryText, 1));

@@ -3,6 +3,7 @@
 // button. Interface thread only.
 
 #include <QAbstractButton>
+#include <QPixmap>
 
 class SubDot : public QAbstractButton {
 public:
@@ -21,4 +22,15 @@ private:
     int subNumber_ = 0;
     int level_ = -1;
     bool lit_ = false;
+
+    // What the dot's picture shows, and the picture.
+    struct Look {
+        bool silent = false;
+        QRgb colour = 0;
+        QSize size;
+        qreal ratio = 0;
+        bool operator==(const Look&) const = default;
+    };
+    Look look_;
+    QPixmap picture_;
 };
