@@ -47,7 +47,7 @@ void SubDot::paintEvent(QPaintEvent*)
     // The dots around a lit one are painted again under its glow with their look unchanged, so
     // each dot keeps the picture it last showed.
     const Look look{silent, colour.rgba(), size(), devicePixelRatioF()};
-    if (look != look_ || picture_.isNull()) {
+    if (look != look_) {
         const QString key = QStringLiteral("sub dot ") + (silent ? u'o' : u'*') + QString::number(colour.rgba());
         picture_ = cachedPicture(key, size(), look.ratio, [&](QPainter& circle) {
             circle.setRenderHint(QPainter::Antialiasing);

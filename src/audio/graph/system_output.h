@@ -17,9 +17,6 @@
 
 class SystemOutput final : public AudioOutput {
 public:
-    // The latency asked of the device by default, in seconds.
-    static constexpr double safeLatency = 0.09;
-
     ~SystemOutput() override;
 
     double sampleRate() const override { return sampleRate_; }
@@ -58,7 +55,7 @@ private:
 // Opens the system's default output device with the given latency in seconds.
 class SystemAudioDriver final : public AudioDriver {
 public:
-    explicit SystemAudioDriver(double latency = SystemOutput::safeLatency) : latency_(latency) { }
+    explicit SystemAudioDriver(double latency) : latency_(latency) { }
 
     std::unique_ptr<AudioOutput> open(double sampleRate, bool exactRate, std::string* error) override;
 
