@@ -118,10 +118,15 @@ void NoteView::show(const TunerSettings& settings, double sa, std::optional<doub
                     const std::string& sounding)
 {
     const Tuning& tuning = chosenTuning(settings);
-    const std::vector<double> targets = targetFrequencies(tuning, sa, settings.a4);
-    const std::vector<QString> labels = stringLabels(tuning);
-    if (targets != targets_ || labels != stringLabels_)
-        makeStrings(labels, targets);
+    const StringsFor stringsFor{&tuning, sa, settings.a4};
+    if (stringsFor != stringsFor_) {
+        stringsFor_ = stringsFor;
+        std::vector<double> targets = targetFrequencies(tuning, sa, settings.a4);
+        std::vector<QString> labels = stringLabels(tuning);
+        if (targets != targets_ || labels != stringLabels_)
+            makeStrings(labels, targets);
+    }
+    const std::vector<double>& targets = targets_;
 
     std::optional<NearestNote> note;
     std::optional<NearestTarget> target;

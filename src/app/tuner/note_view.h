@@ -40,6 +40,15 @@ private:
     QLabel* frequency_;
     QLabel* svara_;
     QWidget* strings_;
+    // What the string buttons were made for, so that a reading works them out only when it
+    // changes.
+    struct StringsFor {
+        const Tuning* tuning;
+        double sa;
+        double a4;
+        bool operator==(const StringsFor&) const = default;
+    };
+    std::optional<StringsFor> stringsFor_;
     std::vector<QPushButton*> stringButtons_;
     std::vector<QString> stringLabels_;
     std::vector<double> targets_;

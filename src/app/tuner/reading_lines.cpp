@@ -50,7 +50,15 @@ void ReadingLines::setText(QLabel* label, const QString& text)
     // A label named for what it shows is read out by that name: its text goes in the
     // description.
     label->setAccessibleDescription(text);
-    place();
+    // Only the label's own line moves.
+    int top = 0;
+    for (const Line& line : lines_) {
+        if (std::ranges::find(line.labels, label) != line.labels.end()) {
+            placeLine(line, top);
+            return;
+        }
+        top += narrow_ ? line.narrowHeight : line.height;
+    }
 }
 
 void ReadingLines::resizeEvent(QResizeEvent* event)
@@ -63,30 +71,35 @@ void ReadingLines::place()
 {
     int top = 0;
     for (const Line& line : lines_) {
-        const int height = narrow_ ? line.narrowHeight : line.height;
-        int ascent = 0;
-        int total = 0;
-        for (QLabel* label : line.labels) {
-            if (label->isHidden())
-                continue;
-            label->ensurePolished();
-            ascent = std::max(ascent, label->fontMetrics().ascent());
-            total += (label->wordWrap() ? width() : label->fontMetrics().horizontalAdvance(label->text()) + 2) +
-                     (total > 0 ? line.gap : 0);
+        placeLine(line, top);
+        top += narrow_ ? line.narrowHeight : line.height;
+    }
+}
+
+void ReadingLines::placeLine(const Line& line, int top)
+{
+    const int height = narrow_ ? line.narrowHeight : line.height;
+    int ascent = 0;
+    int total = 0;
+    for (QLabel* label : line.labels) {
+        if (label->isHidden())
+            continue;
+        label->ensurePolished();
+        ascent = std::max(ascent, label->fontMetrics().ascent());
+        total += (label->wordWrap() ? width() : label->fontMetrics().horizontalAdvance(label->text()) + 2) +
+                 (total > 0 ? line.gap : 0);
+    }
+    int x = (width() - total) / 2;
+    for (QLabel* label : line.labels) {
+        if (label->isHidden())
+            continue;
+        if (label->wordWrap()) {
+            label->setGeometry(0, top, width(), height);
+            continue;
         }
-        int x = (width() - total) / 2;
-        for (QLabel* label : line.labels) {
-            if (label->isHidden())
-                continue;
-            if (label->wordWrap()) {
-                label->setGeometry(0, top, width(), height);
-                continue;
-            }
-            const QFontMetrics metrics = label->fontMetrics();
-            const int w = metrics.horizontalAdvance(label->text()) + 2;
-            label->setGeometry(x, top + ascent - metrics.ascent(), w, metrics.height());
-            x += w + line.gap;
-        }
-        top += height;
+        const QFontMetrics metrics = label->fontMetrics();
+        const int w = metrics.horizontalAdvance(label->text()) + 2;
+        label->setGeometry(x, top + ascent - metrics.ascent(), w, metrics.height());
+        x += w + line.gap;
     }
 }

@@ -35,6 +35,7 @@ private:
         int narrowHeight;
     };
     void place();
+    void placeLine(const Line& line, int top);
 
     std::vector<Line> lines_;
     bool narrow_ = false;
