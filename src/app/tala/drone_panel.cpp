@@ -33,7 +33,7 @@ DronePanel::DronePanel(AppContext& context, QWidget* parent) : Card("Sa and dron
     body()->addWidget(theme::makeDivider(this));
 
     kind_ = new SegmentedChoice(
-        {{droneKind::off, "Off"}, {droneKind::tanpura, "Tanpura"}, {droneKind::shruti, "Shruti box"}},
+        {{droneKind::off, "Off", {}}, {droneKind::tanpura, "Tanpura", {}}, {droneKind::shruti, "Shruti box", {}}},
         [this](const std::string& kind) {
             if (kind == droneKind::off)
                 context_.engine().stopDrone();
@@ -51,7 +51,7 @@ DronePanel::DronePanel(AppContext& context, QWidget* parent) : Card("Sa and dron
     noteRow->setContentsMargins(0, 0, 0, 0);
     noteRow->addWidget(new QLabel("With Sa:", details_));
     note_ = new SegmentedChoice(
-        {{"pa", "Pa"}, {"ma", "Ma"}, {"ni", "Ni"}},
+        {{"pa", "Pa", {}}, {"ma", "Ma", {}}, {"ni", "Ni", {}}},
         [this](const std::string& note) { changeDrone([&note](DroneSettings& drone) { drone.note = note; }); },
         SegmentedChoice::Size::Small, details_);
     note_->setAccessibleName("With Sa");
