@@ -36,7 +36,7 @@ void ReadingLines::setNarrow(bool narrow)
             label->style()->unpolish(label);
             label->style()->polish(label);
         }
-        height += narrow ? line.narrowHeight : line.height;
+        height += heightOf(line);
     }
     setFixedHeight(height);
     place();
@@ -57,7 +57,7 @@ void ReadingLines::setText(QLabel* label, const QString& text)
             placeLine(line, top);
             return;
         }
-        top += narrow_ ? line.narrowHeight : line.height;
+        top += heightOf(line);
     }
 }
 
@@ -72,13 +72,13 @@ void ReadingLines::place()
     int top = 0;
     for (const Line& line : lines_) {
         placeLine(line, top);
-        top += narrow_ ? line.narrowHeight : line.height;
+        top += heightOf(line);
     }
 }
 
 void ReadingLines::placeLine(const Line& line, int top)
 {
-    const int height = narrow_ ? line.narrowHeight : line.height;
+    const int height = heightOf(line);
     int ascent = 0;
     int total = 0;
     for (QLabel* label : line.labels) {

@@ -34,6 +34,7 @@ private:
         int height;
         int narrowHeight;
     };
+    int heightOf(const Line& line) const { return narrow_ ? line.narrowHeight : line.height; }
     void place();
     void placeLine(const Line& line, int top);
 
