@@ -105,13 +105,19 @@ void ChordView::show(const std::vector<ChordCandidate>& chords, const std::vecto
     for (std::size_t i = 0; i < otherChips_.size(); ++i) {
         const bool shown = withOthers && i + 1 < chords.size();
         otherChips_[i]->setVisible(shown);
-        if (shown && otherChips_[i]->text() != QString::fromStdString(chords[i + 1].name))
+        if (shown && otherChips_[i]->text() != QString::fromStdString(chords[i + 1].name)) {
+            // A chip is named for its place; the chord it shows is read as its description.
             otherChips_[i]->setText(QString::fromStdString(chords[i + 1].name));
+            otherChips_[i]->setAccessibleDescription(otherChips_[i]->text());
+        }
     }
     const std::vector<int> lit = listening ? activeClasses : std::vector<int>{};
     if (lit == litClasses_)
         return;
     litClasses_ = lit;
-    for (std::size_t pc = 0; pc < classChips_.size(); ++pc)
-        theme::setStyleFlag(classChips_[pc], "active", std::ranges::find(lit, static_cast<int>(pc)) != lit.end());
+    for (std::size_t pc = 0; pc < classChips_.size(); ++pc) {
+        const bool heard = std::ranges::find(lit, static_cast<int>(pc)) != lit.end();
+        theme::setStyleFlag(classChips_[pc], "active", heard);
+        classChips_[pc]->setAccessibleDescription(heard ? "heard" : "");
+    }
 }

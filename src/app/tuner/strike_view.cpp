@@ -105,8 +105,14 @@ void StrikeView::show(const TunerSettings& settings, double sa, const std::vecto
         const SvaraPosition svara = svaraPosition(strikes[i], sa);
         const QString text = QString::fromUtf8(svaraTable[static_cast<std::size_t>(svara.index)].shortForm) +
                              tuner::signedCents(svara.cents);
+        const bool even = svara.index == 0 && std::abs(svara.cents) <= tuner::evenStrikeCents;
         if (chip->text() != text)
             chip->setText(text);
-        theme::setStyleFlag(chip, "even", svara.index == 0 && std::abs(svara.cents) <= tuner::evenStrikeCents);
+        // A chip is named for its place; what it shows, and whether it is even, is read as its
+        // description.
+        const QString spoken = even ? text + ", even" : text;
+        if (chip->accessibleDescription() != spoken)
+            chip->setAccessibleDescription(spoken);
+        theme::setStyleFlag(chip, "even", even);
     }
 }

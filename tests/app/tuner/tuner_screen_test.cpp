@@ -269,6 +269,9 @@ TEST(TunerScreenStrike, StrokesReadAgainstSaAndTheLastEightAreListed)
     EXPECT_FALSE(app.flag("Strike 1", "even"));
     EXPECT_EQ(app.text("Strike 5"), "S+2");
     EXPECT_TRUE(app.flag("Strike 5", "even"));
+    // A screen reader hears what each chip shows.
+    EXPECT_EQ(app.find("Strike 1")->accessibleDescription(), "S+29");
+    EXPECT_EQ(app.find("Strike 5")->accessibleDescription(), "S+2, even");
     EXPECT_EQ(app.text("Strike 6"), "r+17");
     EXPECT_FALSE(app.flag("Strike 6", "even"));
     EXPECT_EQ(app.text("Strike 7"), "S+9"); // an octave down, a little too sharp
@@ -314,9 +317,14 @@ TEST(TunerScreenChord, ChordsAreNamedFromTheSmoothedProfileEveryThirdFrame)
     EXPECT_EQ(app.text("Other chord 1"), "Am6");
     EXPECT_EQ(app.text("Other chord 2"), "Fmaj7");
     EXPECT_EQ(app.text("Other chord 3"), "Am7");
-    for (const char* note : {"Note A", "Note C", "Note E"})
+    for (const char* note : {"Note A", "Note C", "Note E"}) {
         EXPECT_TRUE(app.flag(note, "active")) << note;
+        EXPECT_EQ(app.find(note)->accessibleDescription(), "heard") << note;
+    }
     EXPECT_FALSE(app.flag("Note G", "active"));
+    EXPECT_EQ(app.find("Note G")->accessibleDescription(), "");
+    // A screen reader hears the other chords by their names too.
+    EXPECT_EQ(app.find("Other chord 1")->accessibleDescription(), "Am6");
     // A frame without chroma (quiet input) leaves the display as it was.
     app.screen().takeFrame({.level = 0.01});
     EXPECT_EQ(app.text("Chord"), "Am");
@@ -326,6 +334,7 @@ TEST(TunerScreenChord, ChordsAreNamedFromTheSmoothedProfileEveryThirdFrame)
     EXPECT_EQ(app.screen().chords().size(), 4u);
     EXPECT_EQ(app.text("Chord"), "–");
     EXPECT_FALSE(app.flag("Note A", "active"));
+    EXPECT_EQ(app.find("Note A")->accessibleDescription(), "");
 
     // A new mode starts from an empty profile.
     app.pick("Mode", "note");
